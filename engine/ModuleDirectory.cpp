@@ -1,0 +1,92 @@
+#include "engine/ModuleKeys.h"
+#include "engine/VexlorProcessor.h"
+#include "generators/Morpher.h"
+#include "modules/FlightComputer.h"
+
+void VexlorProcessor::buildModuleDirectory()
+{
+    directory.names.assign ((size_t) graph.getNumModules(), {});
+    directory.indices.clear();
+
+    registerModuleName (vexlor::translatorIndex, "midi");
+    registerModuleName (vexlor::bridgeIndex, "out");
+
+    int index = vexlor::translatorIndex + 1;
+    for (auto& pool : vexlor::modulePools)
+        for (int i = 0; i < pool.instances; ++i)
+            registerModuleName (index++, pool.instanceName (i));
+
+    for (auto computer : programComputers.index)
+        graph.setAlwaysActive (computer);
+
+    morpher = std::make_unique<Morpher> (*this);
+    morpher->startTimerHz (30);
+}
+
+void VexlorProcessor::registerModuleName (int index, const juce::String& key)
+{
+    if (! juce::isPositiveAndBelow (index, (int) directory.names.size()))
+        return;
+
+    directory.names[(size_t) index] = key;
+    directory.indices[key] = index;
+}
+
+int VexlorProcessor::moduleIndexForName (const juce::String& key) const
+{
+    const auto found = directory.indices.find (key);
+    return found != directory.indices.end() ? found->second : -1;
+}
+
+juce::String VexlorProcessor::moduleNameAt (int index) const
+{
+    return juce::isPositiveAndBelow (index, (int) directory.names.size()) ? directory.names[(size_t) index] : juce::String();
+}
+
+juce::String VexlorProcessor::moduleNameForParameter (const juce::String& parameterId) const
+{
+    // The longest key that is a proper prefix of the id: osc12.coarse belongs to osc12, not osc1.
+    for (int length = parameterId.length() - 1; length > 0; --length)
+    {
+        auto prefix = parameterId.substring (0, length);
+        if (directory.indices.count (prefix) != 0)
+            return prefix;
+    }
+    return {};
+}
+
+ModuleSettings VexlorProcessor::getModuleParameterValues (const juce::String& key) const
+{
+    ModuleSettings settings;
+
+    for (auto* p : getParameters())
+        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (p))
+            if (moduleNameForParameter (ranged->getParameterID()) == key)
+                settings.emplace_back (ranged->getParameterID().substring (key.length()),
+                                       ranged->convertFrom0to1 (ranged->getValue()));
+
+    return settings;
+}
+
+void VexlorProcessor::setModuleParameterValues (const juce::String& key, const ModuleSettings& settings)
+{
+    for (auto& [suffix, value] : settings)
+    {
+        // Suffixes come from preset files and clipboard text: "2.coarse" on osc1 would reach
+        // osc12, so a pair applies only when the id it builds belongs to this module.
+        const auto id = key + suffix;
+        if (! std::isfinite (value) || moduleNameForParameter (id) != key)
+            continue;
+
+        if (auto* p = parameters.getParameter (id))
+            p->setValueNotifyingHost (p->convertTo0to1 (value));
+    }
+}
+
+void VexlorProcessor::resetModuleParameters (const juce::String& key)
+{
+    for (auto* p : getParameters())
+        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (p))
+            if (moduleNameForParameter (ranged->getParameterID()) == key)
+                ranged->setValueNotifyingHost (ranged->getDefaultValue());
+}

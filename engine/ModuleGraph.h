@@ -1,0 +1,107 @@
+#pragma once
+
+#include "engine/Module.h"
+#include <array>
+#include <memory>
+
+namespace vexlor
+{
+// A cable from an output port of one module to an input port of another (or the same) module.
+// Module indices are graph indices; port indices are positions in the modules' port lists.
+struct Cable
+{
+    int sourceModule = 0;
+    int sourcePort = 0;
+    int destinationModule = 0;
+    int destinationPort = 0;
+
+    bool operator== (const Cable&) const = default;
+};
+
+// What the editor draws of the first cables: written by the graph after every block run.
+struct CableTelemetry
+{
+    static constexpr int slots = 192;
+    static constexpr int scopePoints = 64;
+
+    std::array<std::atomic<float>, slots> peak {};
+    std::array<std::array<float, scopePoints>, slots> scope {};
+    std::array<float, slots> activity {};
+    std::array<std::atomic<int>, slots> edgeCount {};
+    std::array<float, slots> lastSample {};
+};
+
+// Owns every module and the cable list, and runs the active modules once per block in an order
+// derived from the cables. Edits come from the message thread under the edit lock; the audio
+// thread's run holds the spin lock, which edits take only to swap in what they built beforehand.
+class ModuleGraph
+{
+public:
+    ModuleGraph();
+    ~ModuleGraph();
+
+    int addModule (std::unique_ptr<Module> module);
+    int getNumModules() const noexcept { return (int) modules.size(); }
+    Module* getModule (int index) const noexcept;
+
+    // Checks a cable against the ports it names and the signal-kind rule (not for duplicates).
+    bool isValidCable (const Cable& cable) const noexcept;
+
+    // Appends the cable to the list when it is valid and not already in it.
+    bool appendIfValid (std::vector<Cable>& list, const Cable& cable) const;
+
+    bool connect (const Cable& cable);
+    void clearCables();
+
+    // Installs a new cable list with its running order and active flags. The caller holds the edit
+    // lock; everything is built before the spin lock is taken and the old lists freed after it.
+    void setCables (std::vector<Cable> newCables);
+
+    // The current cable list; only valid under the edit lock, where no other edit can change it.
+    const std::vector<Cable>& cablesUnderEditLock() const noexcept { return cables; }
+
+    // A copy of the cable list taken under the spin lock, for readers outside the edit lock.
+    std::vector<Cable> copyCables() const;
+
+    std::vector<int> computeOrder (const std::vector<Cable>& cableList) const;
+
+    void setAlwaysActive (int index);
+    void setInCabinet (const std::vector<int>& indices); // replaces every in-cabinet flag
+    bool isActive (int index) const noexcept;
+    std::vector<int> copyOrder() const;
+
+    void prepare (double sampleRate, int maximumBlockSize);
+
+    // Audio thread: one run of the active modules, then the telemetry.
+    void process (int n) noexcept;
+
+    juce::CriticalSection& getEditLock() noexcept { return editLock; }
+    juce::SpinLock& getSpinLock() noexcept { return spinLock; }
+
+    CableTelemetry telemetry;
+
+private:
+    // Cable positions grouped by destination module, each group in list order, so a module's
+    // inputs are summed without scanning the whole list.
+    struct Incoming
+    {
+        std::vector<int> cableIndices;
+        std::vector<int> firstOfModule; // one more entry than there are modules
+    };
+
+    Incoming groupByDestination (const std::vector<Cable>& cableList) const;
+    std::vector<juce::uint8> computeActive (const std::vector<Cable>& cableList) const;
+    void publishTelemetry (int n) noexcept;
+
+    std::vector<std::unique_ptr<Module>> modules;
+    std::vector<Cable> cables;
+    std::vector<int> order;
+    std::vector<juce::uint8> alwaysActive, inCabinet, active;
+    Incoming incoming;
+
+    mutable juce::SpinLock spinLock;
+    juce::CriticalSection editLock;
+
+    JUCE_DECLARE_NON_COPYABLE (ModuleGraph)
+};
+} // namespace vexlor

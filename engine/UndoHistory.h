@@ -1,0 +1,13 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+#include <deque>
+
+// Compressed whole-state snapshots of the patches the big actions produced, oldest first.
+struct UndoHistory
+{
+    static constexpr int maxEntries = 100;
+
+    std::deque<juce::MemoryBlock> entries;
+    int position = -1; // the entry standing for the current patch; -1 while empty
+};

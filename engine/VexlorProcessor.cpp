@@ -1,0 +1,209 @@
+#include "engine/VexlorProcessor.h"
+#include "editor/VexlorEditor.h"
+#include "engine/ModuleKeys.h"
+#include "engine/ParameterCatalogue.h"
+#include "generators/Animator.h"
+#include "generators/Morpher.h"
+#include "modules/AllModules.h"
+
+VexlorProcessor::VexlorProcessor()
+    : juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
+      parameters (*this, nullptr, "PARAMS", vexlor::createParameterLayout())
+{
+    createModules();
+    buildModuleDirectory();
+    graph.setAlwaysActive (vexlor::translatorIndex);
+    graph.setAlwaysActive (vexlor::bridgeIndex);
+    connectDefaultCables();
+    ensureCabinetState();
+    syncCabinetToGraph();
+}
+
+VexlorProcessor::~VexlorProcessor()
+{
+    cancelPendingUpdate();
+}
+
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+{
+    return new VexlorProcessor();
+}
+
+//==============================================================================
+namespace
+{
+// Adds every instance of a pool to the graph, in instance order, and records where each went.
+template <typename ModuleType, int count>
+void addPool (vexlor::ModuleGraph& graph, juce::AudioProcessorValueTreeState& state,
+              ModulePoolRefs<ModuleType, count>& pool, juce::String (*instanceName) (int))
+{
+    for (int i = 0; i < count; ++i)
+    {
+        auto module = std::make_unique<ModuleType> (state, instanceName (i));
+        pool.module[(size_t) i] = module.get();
+        pool.index[(size_t) i] = graph.addModule (std::move (module));
+    }
+}
+} // namespace
+
+void VexlorProcessor::createModules()
+{
+    using namespace vexlor;
+
+    auto midi = std::make_unique<Translator>();
+    translator = midi.get();
+    graph.addModule (std::move (midi));
+
+    addPool (graph, parameters, oscillators, oscInstanceName);
+    addPool (graph, parameters, envelopes, envInstanceName);
+    addPool (graph, parameters, lowPassGates, lpgInstanceName);
+    addPool (graph, parameters, delays, dlyInstanceName);
+    addPool (graph, parameters, reverbs, revInstanceName);
+    addPool (graph, parameters, noiseSources, souInstanceName);
+    addPool (graph, parameters, sequencers, seqInstanceName);
+    addPool (graph, parameters, keyboards, kbdInstanceName);
+    addPool (graph, parameters, mixers, mixInstanceName);
+    addPool (graph, parameters, quadPanners, rtrInstanceName);
+    addPool (graph, parameters, loopers, loopInstanceName);
+    addPool (graph, parameters, warpCores, twsInstanceName);
+    addPool (graph, parameters, shifters, shfInstanceName);
+    addPool (graph, parameters, filters, fltInstanceName);
+    addPool (graph, parameters, clocks, penInstanceName);
+    addPool (graph, parameters, utilities, mmInstanceName);
+    addPool (graph, parameters, programComputers, prgInstanceName);
+    addPool (graph, parameters, orbits, rotInstanceName);
+    addPool (graph, parameters, spectralBanks, spcInstanceName);
+
+    auto out = std::make_unique<Bridge> (parameters);
+    bridge = out.get();
+    graph.addModule (std::move (out));
+
+    jassert (graph.getNumModules() == moduleCount);
+}
+
+//==============================================================================
+void VexlorProcessor::prepareToPlay (double newSampleRate, int maximumExpectedSamplesPerBlock)
+{
+    sampleRate = newSampleRate;
+    blockSize = maximumExpectedSamplesPerBlock;
+    graph.prepare (newSampleRate, maximumExpectedSamplesPerBlock);
+}
+
+void VexlorProcessor::handleMidi (const juce::MidiBuffer& midi) noexcept
+{
+    // Every event of the block takes effect before the graph runs; positions and channels are
+    // not used.
+    for (const auto metadata : midi)
+    {
+        const auto message = metadata.getMessage();
+
+        if (message.isNoteOn (false))
+            translator->noteOn (message.getNoteNumber(), message.getFloatVelocity());
+        else if (message.isNoteOff (true))
+            translator->noteOff (message.getNoteNumber());
+        else if (message.isProgramChange())
+        {
+            if (auto* first = programComputers.module[0])
+                first->programChange (message.getProgramChangeNumber());
+        }
+    }
+}
+
+void VexlorProcessor::publishHostTempo() noexcept
+{
+    double bpm = 0.0;
+
+    if (auto* playHead = getPlayHead())
+        if (auto position = playHead->getPosition())
+            if (auto tempo = position->getBpm())
+                bpm = *tempo;
+
+    for (auto* delay : delays.module)
+        delay->hostBpm.store (bpm);
+    for (auto* looper : loopers.module)
+        looper->hostBpm.store (bpm);
+}
+
+void VexlorProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    const juce::ScopedNoDenormals noDenormals;
+
+    handleMidi (midi);
+    midi.clear();
+    publishHostTempo();
+
+    const int n = juce::jmin (blockSize, buffer.getNumSamples());
+    graph.process (n);
+
+    buffer.clear();
+    const int channels = buffer.getNumChannels();
+
+    if (n > 0 && channels >= 2)
+    {
+        buffer.copyFrom (0, 0, bridge->left.data(), n);
+        buffer.copyFrom (1, 0, bridge->right.data(), n);
+    }
+    else if (n > 0 && channels == 1)
+    {
+        buffer.copyFrom (0, 0, bridge->left.data(), n);
+        buffer.addFrom (0, 0, bridge->right.data(), n);
+        buffer.applyGain (0.5f);
+    }
+}
+
+bool VexlorProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
+{
+    const auto output = layouts.getMainOutputChannelSet();
+    return output == juce::AudioChannelSet::stereo() || output == juce::AudioChannelSet::mono();
+}
+
+juce::AudioProcessorEditor* VexlorProcessor::createEditor()
+{
+    return new VexlorEditor (*this);
+}
+
+//==============================================================================
+void VexlorProcessor::notify (const std::function<void()>& callback)
+{
+    if (juce::MessageManager::existsAndIsCurrentThread())
+    {
+        if (callback)
+            callback();
+    }
+    else
+    {
+        triggerAsyncUpdate();
+    }
+}
+
+void VexlorProcessor::notifyCablesChanged() { notify (onCablesChanged); }
+void VexlorProcessor::notifyCabinetChanged() { notify (onCabinetChanged); }
+
+void VexlorProcessor::handleAsyncUpdate()
+{
+    if (onCablesChanged)
+        onCablesChanged();
+    if (onCabinetChanged)
+        onCabinetChanged();
+}
+
+//==============================================================================
+int VexlorProcessor::getNumPrograms()
+{
+    return 1;
+}
+
+void VexlorProcessor::setCurrentProgram (int index)
+{
+    juce::ignoreUnused (index);
+}
+
+const juce::String VexlorProcessor::getProgramName (int index)
+{
+    juce::ignoreUnused (index);
+    return {};
+}
+
+void VexlorProcessor::resetMorpher()
+{
+}

@@ -1,0 +1,160 @@
+#pragma once
+
+#include "engine/ModuleDirectory.h"
+#include "engine/ModuleGraph.h"
+#include "engine/UndoHistory.h"
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <functional>
+
+namespace vexlor
+{
+class Translator;
+class Bridge;
+class WaveformReactor;
+class ThrusterArray;
+class IrisGate;
+class TimeRift;
+class VoidChamber;
+class UncertaintyDrive;
+class FlightPath;
+class ContactPlate;
+class Conflux;
+class VectorField;
+class MemoryCore;
+class WarpCore;
+class Doppler;
+class Prism;
+class Pulsar;
+class Bulkhead;
+class FlightComputer;
+class Orbit;
+class Spectra;
+} // namespace vexlor
+
+// The instances of one module type: graph indices and typed pointers, in instance order. The
+// graph owns the modules and never removes one, so the pointers stay valid.
+template <typename ModuleType, int count>
+struct ModulePoolRefs
+{
+    static constexpr int size = count;
+    std::array<int, (size_t) count> index {};
+    std::array<ModuleType*, (size_t) count> module {};
+};
+
+// The plug-in's processor and the owner of the whole patch: the parameter state, the module graph
+// with every module instance, the directory, the undo history and the program-slot timers.
+class VexlorProcessor : public juce::AudioProcessor,
+                        private juce::AsyncUpdater
+{
+public:
+    VexlorProcessor();
+    ~VexlorProcessor() override;
+
+    //==============================================================================
+    const juce::String getName() const override { return "KZTA 500-V"; }
+    void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
+    void releaseResources() override {}
+    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
+    using juce::AudioProcessor::processBlock;
+    double getTailLengthSeconds() const override { return 0.0; }
+    bool acceptsMidi() const override { return true; }
+    bool producesMidi() const override { return false; }
+    bool isMidiEffect() const override { return false; }
+    bool supportsMPE() const override { return false; }
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override { return true; }
+    int getNumPrograms() override;
+    int getCurrentProgram() override { return currentProgram; }
+    void setCurrentProgram (int index) override;
+    const juce::String getProgramName (int index) override;
+    void changeProgramName (int, const juce::String&) override {}
+    void getStateInformation (juce::MemoryBlock& destData) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+
+    //==============================================================================
+    // Change notifications: called at once on the message thread, posted from any other.
+    std::function<void()> onCablesChanged;
+    std::function<void()> onCabinetChanged;
+    void notifyCablesChanged();
+    void notifyCabinetChanged();
+
+    //==============================================================================
+    // Module directory and parameter ids.
+    int moduleIndexForName (const juce::String& key) const;
+    juce::String moduleNameAt (int index) const;
+    juce::String moduleNameForParameter (const juce::String& parameterId) const;
+    ModuleSettings getModuleParameterValues (const juce::String& key) const;
+    void setModuleParameterValues (const juce::String& key, const ModuleSettings& settings);
+    void resetModuleParameters (const juce::String& key);
+
+    //==============================================================================
+    // Cables.
+    bool connectCable (const vexlor::Cable& cable);
+    void disconnectPort (int moduleIndex, int portIndex, bool isInput);
+    std::vector<vexlor::Cable> createCableSnapshot() const { return graph.copyCables(); }
+    void connectDefaultCables();
+    void writeCablesToState();
+
+    //==============================================================================
+    // Cabinet.
+    void ensureCabinetState();
+    void syncCabinetToGraph();
+
+    //==============================================================================
+    // Undo.
+    void resetMorpher();
+
+    //==============================================================================
+    juce::AudioProcessorValueTreeState& getParameterState() noexcept { return parameters; }
+    vexlor::ModuleGraph& getGraph() noexcept { return graph; }
+    const ModuleDirectory& getModuleDirectory() const noexcept { return directory; }
+    double getPreparedSampleRate() const noexcept { return sampleRate; }
+    int getPreparedBlockSize() const noexcept { return blockSize; }
+
+    class Morpher;
+    class Animator;
+
+    vexlor::Translator* translator = nullptr;
+    vexlor::Bridge* bridge = nullptr;
+    ModulePoolRefs<vexlor::WaveformReactor, 24> oscillators;
+    ModulePoolRefs<vexlor::ThrusterArray, 24> envelopes;
+    ModulePoolRefs<vexlor::IrisGate, 24> lowPassGates;
+    ModulePoolRefs<vexlor::TimeRift, 24> delays;
+    ModulePoolRefs<vexlor::VoidChamber, 24> reverbs;
+    ModulePoolRefs<vexlor::UncertaintyDrive, 24> noiseSources;
+    ModulePoolRefs<vexlor::FlightPath, 12> sequencers;
+    ModulePoolRefs<vexlor::ContactPlate, 12> keyboards;
+    ModulePoolRefs<vexlor::Conflux, 24> mixers;
+    ModulePoolRefs<vexlor::VectorField, 12> quadPanners;
+    ModulePoolRefs<vexlor::MemoryCore, 12> loopers;
+    ModulePoolRefs<vexlor::WarpCore, 24> warpCores;
+    ModulePoolRefs<vexlor::Doppler, 24> shifters;
+    ModulePoolRefs<vexlor::Prism, 24> filters;
+    ModulePoolRefs<vexlor::Pulsar, 24> clocks;
+    ModulePoolRefs<vexlor::Bulkhead, 24> utilities;
+    ModulePoolRefs<vexlor::FlightComputer, 24> programComputers;
+    ModulePoolRefs<vexlor::Orbit, 12> orbits;
+    ModulePoolRefs<vexlor::Spectra, 12> spectralBanks;
+
+private:
+    void handleAsyncUpdate() override;
+    void createModules();
+    void buildModuleDirectory();
+    void registerModuleName (int index, const juce::String& key);
+    void handleMidi (const juce::MidiBuffer& midi) noexcept;
+    void publishHostTempo() noexcept;
+    void notify (const std::function<void()>& callback);
+
+    juce::AudioProcessorValueTreeState parameters;
+    vexlor::ModuleGraph graph;
+    std::unique_ptr<Morpher> morpher;
+    std::unique_ptr<Animator> animator;
+    ModuleDirectory directory;
+    int blockSize = 0;
+    double sampleRate = 0.0;
+    int currentProgram = 0;
+    UndoHistory undoHistory;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VexlorProcessor)
+};

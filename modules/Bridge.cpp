@@ -1,0 +1,69 @@
+#include "modules/Bridge.h"
+
+namespace vexlor
+{
+// The bridge feeds the speakers: whatever reaches its inputs, what leaves it is a number.
+static float finiteOrZero (float x) noexcept { return std::isfinite (x) ? x : 0.0f; }
+
+Bridge::Bridge (juce::AudioProcessorValueTreeState& state) : Module ("bridge")
+{
+    for (int k = 1; k <= 4; ++k)
+        addInput ("in" + juce::String (k), audio);
+
+    // The bridge's ids are fixed rather than built from its instance name.
+    for (int k = 1; k <= 4; ++k)
+    {
+        level[(size_t) k - 1] = state.getRawParameterValue ("out.lev" + juce::String (k));
+        pan[(size_t) k - 1] = state.getRawParameterValue ("out.pan" + juce::String (k));
+    }
+    master = state.getRawParameterValue ("out.master");
+    jassert (master != nullptr);
+}
+
+void Bridge::prepare (double newSampleRate, int maximumBlockSize)
+{
+    Module::prepare (newSampleRate, maximumBlockSize);
+    left.assign ((size_t) juce::jmax (0, maximumBlockSize), 0.0f);
+    right.assign ((size_t) juce::jmax (0, maximumBlockSize), 0.0f);
+}
+
+void Bridge::process (int n)
+{
+    n = clipToBuffer (n, left);
+    std::fill_n (left.begin(), n, 0.0f);
+    std::fill_n (right.begin(), n, 0.0f);
+
+    for (size_t k = 0; k < 4; ++k)
+    {
+        const float g = valueOf (level[k]) * 0.1f;
+        if (g <= 0.0001f)
+            continue;
+
+        const float theta = (valueOf (pan[k]) + 1.0f) * 3.1415927f / 4.0f;
+        const float gainLeft = std::cos (theta) * g * 0.2f;
+        const float gainRight = std::sin (theta) * g * 0.2f;
+        const int m = juce::jmin (n, (int) inputs[k].buffer.size());
+        const float* x = inputs[k].buffer.data();
+
+        juce::FloatVectorOperations::addWithMultiply (left.data(), x, gainLeft, m);
+        juce::FloatVectorOperations::addWithMultiply (right.data(), x, gainRight, m);
+    }
+
+    const float masterGain = std::pow (valueOf (master) * 0.1f, 2.0f) * 1.4f;
+    double sumLeft = 0.0, sumRight = 0.0;
+
+    for (int i = 0; i < n; ++i)
+    {
+        left[(size_t) i] = finiteOrZero (std::tanh (masterGain * left[(size_t) i]));
+        right[(size_t) i] = finiteOrZero (std::tanh (masterGain * right[(size_t) i]));
+        sumLeft += (double) left[(size_t) i] * left[(size_t) i];
+        sumRight += (double) right[(size_t) i] * right[(size_t) i];
+    }
+
+    if (n > 0)
+    {
+        meterLeft.store (juce::jmin (3.0f * (float) std::sqrt (sumLeft / n), 1.0f));
+        meterRight.store (juce::jmin (3.0f * (float) std::sqrt (sumRight / n), 1.0f));
+    }
+}
+} // namespace vexlor

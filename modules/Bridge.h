@@ -1,0 +1,23 @@
+#pragma once
+
+#include "engine/Module.h"
+
+namespace vexlor
+{
+// Sums four audio inputs into the stereo pair that the processor copies to its output.
+class Bridge : public Module
+{
+public:
+    explicit Bridge (juce::AudioProcessorValueTreeState& state);
+
+    void prepare (double newSampleRate, int maximumBlockSize) override;
+    void process (int n) override;
+
+    std::vector<float> left, right;
+    std::atomic<float> meterLeft { 0.0f }, meterRight { 0.0f };
+
+private:
+    std::array<std::atomic<float>*, 4> level {}, pan {};
+    std::atomic<float>* master = nullptr;
+};
+} // namespace vexlor

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "engine/Module.h"
+
+namespace vexlor
+{
+// Six-channel stereo mixer with a preamp on channel 1, pan inputs and an envelope output.
+class Conflux : public Module
+{
+public:
+    Conflux (juce::AudioProcessorValueTreeState& state, const juce::String& instanceName);
+
+    void process (int n) override;
+
+    std::array<std::atomic<float>, 6> channelLevels {};
+    std::array<std::atomic<float>, 2> outLevels {};
+
+private:
+    std::array<std::atomic<float>*, 6> level {};
+    std::array<std::atomic<float>*, 6> pan {};
+    std::atomic<float>* gain = nullptr;
+    std::atomic<float>* master = nullptr;
+};
+} // namespace vexlor

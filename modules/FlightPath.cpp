@@ -1,0 +1,36 @@
+#include "modules/FlightPath.h"
+
+namespace vexlor
+{
+FlightPath::FlightPath (juce::AudioProcessorValueTreeState& state, const juce::String& instanceName)
+    : Module (instanceName)
+{
+    addInput ("clkA", gate);
+    addInput ("clkB", gate);
+    addOutput ("cvA", controlVoltage);
+    addOutput ("pulseA", gate);
+    addOutput ("cvB", controlVoltage);
+    addOutput ("pulseB", gate);
+
+    for (size_t t = 0; t < 2; ++t)
+        fetchTrack (state, track[t], t == 0 ? "A" : "B");
+}
+
+void FlightPath::fetchTrack (juce::AudioProcessorValueTreeState& state, TrackParameters& p, const juce::String& letter)
+{
+    p.rate = parameter (state, letter + ".rate");
+    p.steps = parameter (state, letter + ".steps");
+    p.glide = parameter (state, letter + ".glide");
+    p.run = parameter (state, letter + ".run");
+    p.root = parameter (state, letter + ".root");
+    p.scale = parameter (state, letter + ".scale");
+    p.quantise = parameter (state, letter + ".quant");
+    for (size_t k = 0; k < p.stages.size(); ++k)
+        p.stages[k] = parameter (state, letter + ".s" + juce::String ((int) k + 1));
+}
+
+void FlightPath::process (int n)
+{
+    clearOutputs (n);
+}
+} // namespace vexlor

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "engine/Module.h"
+
+namespace vexlor
+{
+// Three state-variable filters morphing from low-pass through band-pass to high-pass.
+class Prism : public Module
+{
+public:
+    Prism (juce::AudioProcessorValueTreeState& state, const juce::String& instanceName);
+
+    void process (int n) override;
+
+    std::array<std::atomic<float>, 3> channelLevels {};
+
+private:
+    std::array<std::atomic<float>*, 3> freq {};
+    std::array<std::atomic<float>*, 3> q {};
+    std::array<std::atomic<float>*, 3> lev {};
+    std::array<std::atomic<float>*, 3> morph {};
+};
+} // namespace vexlor

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "engine/Module.h"
+
+namespace vexlor
+{
+// Quad panner: four sources circling in a field between four speakers.
+class VectorField : public Module
+{
+public:
+    VectorField (juce::AudioProcessorValueTreeState& state, const juce::String& instanceName);
+
+    void process (int n) override;
+
+    std::array<std::atomic<float>, 4> sourceLevels {}, sourceX {}, sourceY {};
+
+private:
+    std::array<std::atomic<float>*, 4> level {};
+    std::array<std::atomic<float>*, 4> angle {};
+    std::array<std::atomic<float>*, 4> radius {};
+    std::array<std::atomic<float>*, 4> rate {};
+    std::array<std::atomic<float>*, 4> reverse {};
+};
+} // namespace vexlor
