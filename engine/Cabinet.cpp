@@ -1,16 +1,145 @@
 #include "engine/VexlorProcessor.h"
+#include "modules/MemoryCore.h"
 
-static const char* const defaultCabinetModules = "midi,osc1,osc2,osc3,envA,envB,lpgA,lpgB,fltA,spcA,dlyA,revA,souA,out,seq,kbd,rotA";
+using namespace vexlor;
+
+juce::ValueTree VexlorProcessor::cabinetState()
+{
+    ensureCabinetState();
+    return parameters.state.getChildWithName ("CABINET");
+}
 
 void VexlorProcessor::ensureCabinetState()
 {
-    auto cabinet = parameters.state.getOrCreateChildWithName ("CABINET", nullptr);
-    if (! cabinet.hasProperty ("size"))
-        cabinet.setProperty ("size", 24, nullptr);
-    if (! cabinet.hasProperty ("modules"))
-        cabinet.setProperty ("modules", defaultCabinetModules, nullptr);
+    auto cabinetTree = parameters.state.getOrCreateChildWithName ("CABINET", nullptr);
+    if (! cabinetTree.hasProperty ("size"))
+        cabinetTree.setProperty ("size", 24, nullptr);
+    if (! cabinetTree.hasProperty ("modules"))
+        cabinetTree.setProperty ("modules", cabinet::defaultModuleList, nullptr);
+}
+
+int VexlorProcessor::getCabinetSize()
+{
+    return juce::jlimit (0, cabinet::maxBays, (int) cabinetState().getProperty ("size"));
+}
+
+void VexlorProcessor::setCabinetSize (int bays)
+{
+    cabinetState().setProperty ("size", bays, nullptr);
+    notifyCabinetChanged();
+}
+
+CabinetLayout VexlorProcessor::getCabinetLayout()
+{
+    const int size = getCabinetSize();
+    return cabinet::placeModules (cabinetState().getProperty ("modules").toString(), size);
+}
+
+juce::StringArray VexlorProcessor::getCabinetModuleNames()
+{
+    juce::StringArray keys;
+    for (auto& entry : getCabinetLayout())
+        keys.add (entry.key);
+    return keys;
+}
+
+void VexlorProcessor::setCabinetLayout (const CabinetLayout& layout)
+{
+    cabinetState().setProperty ("modules", cabinet::toModuleList (layout), nullptr);
+    syncCabinetToGraph();
+    notifyCabinetChanged();
+}
+
+static CabinetLayout withoutKey (CabinetLayout layout, const juce::String& key)
+{
+    layout.erase (std::remove_if (layout.begin(), layout.end(), [&] (auto& e) { return e.key == key; }), layout.end());
+    return layout;
+}
+
+void VexlorProcessor::addCabinetModule (const juce::String& key, int bayHint)
+{
+    // A move is an add: the module's old bays are freed before the search.
+    auto layout = withoutKey (getCabinetLayout(), key);
+    const int bay = cabinet::findBay (layout, key, bayHint, getCabinetSize());
+    if (bay < 0)
+        return;
+
+    layout.push_back ({ key, bay });
+    setCabinetLayout (layout);
+}
+
+void VexlorProcessor::removeCabinetModule (const juce::String& key)
+{
+    const auto before = getCabinetLayout();
+    const auto layout = withoutKey (before, key);
+    if (layout.size() == before.size())
+        return;
+
+    const int index = moduleIndexForName (key);
+    if (index >= 0)
+    {
+        bool cablesRemoved = false;
+        {
+            const juce::ScopedLock edit (graph.getEditLock());
+            auto remaining = graph.cablesUnderEditLock();
+            const auto touches = [index] (const Cable& c) { return c.sourceModule == index || c.destinationModule == index; };
+            cablesRemoved = std::any_of (remaining.begin(), remaining.end(), touches);
+
+            if (cablesRemoved)
+            {
+                remaining.erase (std::remove_if (remaining.begin(), remaining.end(), touches), remaining.end());
+                graph.setCables (std::move (remaining));
+            }
+        }
+        if (cablesRemoved)
+            writeCablesToState();
+    }
+
+    setCabinetLayout (layout);
+    notifyCablesChanged();
+}
+
+void VexlorProcessor::toggleCabinetModule (const juce::String& key)
+{
+    if (getCabinetModuleNames().contains (key))
+        removeCabinetModule (key);
+    else
+        addCabinetModule (key, 0);
 }
 
 void VexlorProcessor::syncCabinetToGraph()
 {
+    std::vector<int> racked;
+    for (auto& key : getCabinetModuleNames())
+        if (const int index = moduleIndexForName (key); index >= 0)
+            racked.push_back (index);
+
+    graph.setInCabinet (racked);
+}
+
+void VexlorProcessor::syncCabinetAndNotify()
+{
+    syncCabinetToGraph();
+    notifyCabinetChanged();
+}
+
+void VexlorProcessor::initPatch()
+{
+    graph.clearCables();
+
+    for (auto* looper : loopers.module)
+        looper->clearLoop();
+
+    for (auto* p : getParameters())
+        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (p))
+            ranged->setValueNotifyingHost (ranged->getDefaultValue());
+
+    if (sampleRate > 0.0)
+        graph.prepare (sampleRate, blockSize);
+
+    writeCablesToState();
+    cabinetState().setProperty ("modules", "midi,out", nullptr);
+    syncCabinetToGraph();
+    notifyCabinetChanged();
+    notifyCablesChanged();
 }

@@ -1,22 +1,52 @@
+#include "engine/ModuleKeys.h"
+#include "engine/StateXml.h"
 #include "engine/VexlorProcessor.h"
+#include "modules/MemoryCore.h"
+
+using namespace vexlor;
+
+std::unique_ptr<juce::XmlElement> VexlorProcessor::createStateXml()
+{
+    writeCablesToState();
+    writeLoopsToState();
+    parameters.state.setProperty ("preset", currentProgram, nullptr);
+    return parameters.copyState().createXml();
+}
 
 void VexlorProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
-    writeCablesToState();
-    if (auto xml = parameters.copyState().createXml())
+    if (auto xml = createStateXml())
         copyXmlToBinary (*xml, destData);
 }
 
 void VexlorProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    auto xml = getXmlFromBinary (data, sizeInBytes);
-    if (xml == nullptr || ! xml->hasTagName (parameters.state.getType()))
-        return;
-
-    parameters.replaceState (juce::ValueTree::fromXml (*xml));
-    notifyCabinetChanged();
+    if (auto xml = stateXml::parseBlob (data, sizeInBytes))
+        applyStateXml (*xml);
 }
 
+bool VexlorProcessor::applyStateXml (const juce::XmlElement& xml)
+{
+    // A foreign document must not reset the patch: only a state tree is applied.
+    if (! xml.hasTagName (parameters.state.getType().toString()))
+        return false;
+
+    juce::XmlElement sanitised (xml);
+    stateXml::removeNonFiniteParameterValues (sanitised);
+    parameters.replaceState (juce::ValueTree::fromXml (sanitised));
+
+    const int programs = juce::jmax (1, getNumPrograms());
+    currentProgram = juce::jlimit (0, programs - 1, (int) parameters.state.getProperty ("preset", currentProgram));
+
+    readCablesFromState();
+    ensureCabinetState();
+    syncCabinetToGraph();
+    readLoopsFromState();
+    notifyCabinetChanged();
+    return true;
+}
+
+//==============================================================================
 void VexlorProcessor::writeCablesToState()
 {
     auto cablesTree = parameters.state.getOrCreateChildWithName ("CABLES", nullptr);
@@ -35,5 +65,107 @@ void VexlorProcessor::writeCablesToState()
         child.setProperty ("dk", destinationKey, nullptr);
         child.setProperty ("dp", cable.destinationPort, nullptr);
         cablesTree.appendChild (child, nullptr);
+    }
+}
+
+void VexlorProcessor::readCablesFromState()
+{
+    const auto cablesTree = parameters.state.getChildWithName ("CABLES");
+
+    if (! cablesTree.isValid())
+    {
+        connectDefaultCables();
+    }
+    else
+    {
+        // The whole list is built first and installed with one swap, so the audio thread never
+        // runs a half-loaded patch.
+        std::vector<Cable> cables;
+        for (const auto& child : cablesTree)
+        {
+            if (! child.hasProperty ("sk"))
+                continue;
+
+            const int source = moduleIndexForName (child.getProperty ("sk").toString());
+            const int destination = moduleIndexForName (child.getProperty ("dk").toString());
+            if (source >= 0 && destination >= 0)
+                graph.appendIfValid (cables, { source, (int) child.getProperty ("sp"), destination, (int) child.getProperty ("dp") });
+        }
+
+        if (cables.empty() && cablesTree.getNumChildren() > 0)
+            connectDefaultCables();
+        else
+            installCables (std::move (cables));
+    }
+
+    notifyCablesChanged();
+}
+
+//==============================================================================
+void VexlorProcessor::writeLoopsToState()
+{
+    auto loopsTree = parameters.state.getOrCreateChildWithName ("LOOPS", nullptr);
+    loopsTree.removeAllChildren (nullptr);
+
+    for (int i = 0; i < loopers.size; ++i)
+    {
+        const auto text = loopers.module[(size_t) i]->serialiseEvents();
+        if (text.isEmpty())
+            continue;
+
+        juce::ValueTree child ("LOOP");
+        child.setProperty ("key", loopInstanceName (i), nullptr);
+        child.setProperty ("ev", text, nullptr);
+        loopsTree.appendChild (child, nullptr);
+    }
+}
+
+namespace
+{
+// Event text: "position:value:gate," per event. Pieces that are not exactly three parts, or whose
+// value is not a finite number, are skipped.
+std::vector<LoopEvent> parseLoopEvents (const juce::String& text)
+{
+    std::vector<LoopEvent> events;
+
+    for (auto& piece : juce::StringArray::fromTokens (text, ",", {}))
+    {
+        if (piece.isEmpty())
+            continue;
+
+        const auto parts = juce::StringArray::fromTokens (piece, ":", {});
+        const double value = parts.size() == 3 ? parts[1].getDoubleValue() : 0.0;
+        if (parts.size() != 3 || ! std::isfinite (value))
+            continue;
+
+        // Only as many events as a looper can record; a crafted state cannot make the audio
+        // thread scan more.
+        if ((int) events.size() == MemoryCore::maxEvents)
+            break;
+
+        events.push_back ({ parts[0].getIntValue(), (float) value, parts[2].getIntValue() != 0 });
+    }
+
+    return events;
+}
+} // namespace
+
+void VexlorProcessor::readLoopsFromState()
+{
+    for (auto* looper : loopers.module)
+        looper->clearLoop();
+
+    const auto loopsTree = parameters.state.getChildWithName ("LOOPS");
+    for (const auto& child : loopsTree)
+    {
+        const auto key = child.getProperty ("key").toString();
+        for (int i = 0; i < loopers.size; ++i)
+        {
+            if (key != loopInstanceName (i))
+                continue;
+
+            auto events = parseLoopEvents (child.getProperty ("ev").toString());
+            loopers.module[(size_t) i]->replaceEvents (events);
+        }
     }
 }

@@ -10,4 +10,11 @@ struct UndoHistory
 
     std::deque<juce::MemoryBlock> entries;
     int position = -1; // the entry standing for the current patch; -1 while empty
+
+    int size() const noexcept { return (int) entries.size(); }
+    bool canGoBack() const noexcept { return position > 0; }
+    bool canGoForward() const noexcept { return position + 1 < size(); }
+
+    // The decompressed host state of an entry; empty for an index outside the history.
+    juce::MemoryBlock snapshot (int index) const;
 };

@@ -113,8 +113,8 @@ void VexlorProcessor::publishHostTempo() noexcept
 {
     double bpm = 0.0;
 
-    if (auto* playHead = getPlayHead())
-        if (auto position = playHead->getPosition())
+    if (auto* host = getPlayHead())
+        if (auto position = host->getPosition())
             if (auto tempo = position->getBpm())
                 bpm = *tempo;
 
@@ -185,25 +185,4 @@ void VexlorProcessor::handleAsyncUpdate()
         onCablesChanged();
     if (onCabinetChanged)
         onCabinetChanged();
-}
-
-//==============================================================================
-int VexlorProcessor::getNumPrograms()
-{
-    return 1;
-}
-
-void VexlorProcessor::setCurrentProgram (int index)
-{
-    juce::ignoreUnused (index);
-}
-
-const juce::String VexlorProcessor::getProgramName (int index)
-{
-    juce::ignoreUnused (index);
-    return {};
-}
-
-void VexlorProcessor::resetMorpher()
-{
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/CabinetLayout.h"
+#include "engine/LayoutTemplates.h"
 #include "engine/ModuleDirectory.h"
 #include "engine/ModuleGraph.h"
 #include "engine/UndoHistory.h"
@@ -29,6 +31,7 @@ class Bulkhead;
 class FlightComputer;
 class Orbit;
 class Spectra;
+struct LoopEvent;
 } // namespace vexlor
 
 // The instances of one module type: graph indices and typed pointers, in instance order. The
@@ -93,16 +96,50 @@ public:
     bool connectCable (const vexlor::Cable& cable);
     void disconnectPort (int moduleIndex, int portIndex, bool isInput);
     std::vector<vexlor::Cable> createCableSnapshot() const { return graph.copyCables(); }
-    void connectDefaultCables();
+
+    //==============================================================================
+    // The state tree: parameters, cabinet, cables, loop recordings and root properties.
+    std::unique_ptr<juce::XmlElement> createStateXml();
+    bool applyStateXml (const juce::XmlElement& xml); // false when it is not a state tree
     void writeCablesToState();
+    void readCablesFromState();
+    void writeLoopsToState();
+    void readLoopsFromState();
 
     //==============================================================================
     // Cabinet.
     void ensureCabinetState();
+    int getCabinetSize();
+    void setCabinetSize (int bays);
+    CabinetLayout getCabinetLayout();
+    juce::StringArray getCabinetModuleNames();
+    void setCabinetLayout (const CabinetLayout& layout);
+    void addCabinetModule (const juce::String& key, int bayHint);
+    void removeCabinetModule (const juce::String& key);
+    void toggleCabinetModule (const juce::String& key);
     void syncCabinetToGraph();
+    void syncCabinetAndNotify();
+    void initPatch();
 
     //==============================================================================
-    // Undo.
+    // Layout templates and the default patch.
+    void connectDefaultCables();
+    void connectTemplateCables (int index);
+    void applyCabinetTemplate (int index);
+
+    //==============================================================================
+    // Factory programs and quick save. A factory load resets every parameter, applies the patch's
+    // settings and installs its template's cables and cabinet; loop recordings and the cabinet size
+    // stay. savePatch writes the running patch into the folder's "My Patches" under a random name
+    // and returns the file, or the empty file when it could not be written.
+    void loadFactoryPatch (int index);
+    juce::File savePatch (juce::Random& random, const juce::File& patchesFolder);
+
+    //==============================================================================
+    // Undo: big actions run inside performUndoable, which keeps compressed snapshots.
+    void performUndoable (const std::function<void()>& edit);
+    bool stepHistory (int delta);
+    const UndoHistory& getUndoHistory() const noexcept { return undoHistory; }
     void resetMorpher();
 
     //==============================================================================
@@ -145,6 +182,10 @@ private:
     void handleMidi (const juce::MidiBuffer& midi) noexcept;
     void publishHostTempo() noexcept;
     void notify (const std::function<void()>& callback);
+    juce::ValueTree cabinetState();
+    std::vector<vexlor::Cable> resolveCables (const std::vector<vexlor::templates::TemplateCable>& list) const;
+    void installCables (std::vector<vexlor::Cable> cables);
+    juce::MemoryBlock captureState();
 
     juce::AudioProcessorValueTreeState parameters;
     vexlor::ModuleGraph graph;

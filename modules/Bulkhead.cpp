@@ -1,7 +1,25 @@
 #include "modules/Bulkhead.h"
+#include "modules/Dsp.h"
 
 namespace vexlor
 {
+namespace
+{
+enum ChannelType { atten = 0, slew = 1, attackRelease = 2, amplifier = 3, lfo = 4 };
+
+// A cable can carry whatever a broken upstream module made. A non-finite sample counts as 0 V and
+// the rest is held within a rail far beyond any patch signal, so a slew never has to climb down
+// from 1e30 and nothing overflows.
+constexpr float inputRail = 1000.0f;
+
+inline float safeInput (float x) noexcept
+{
+    return std::isfinite (x) ? juce::jlimit (-inputRail, inputRail, x) : 0.0f;
+}
+
+const float logOf1250 = std::log (1250.0f);
+} // namespace
+
 Bulkhead::Bulkhead (juce::AudioProcessorValueTreeState& state, const juce::String& instanceName)
     : Module (instanceName)
 {
@@ -22,8 +40,134 @@ Bulkhead::Bulkhead (juce::AudioProcessorValueTreeState& state, const juce::Strin
         k2[c] = parameter (state, juce::String ((int) c + 1) + ".k2");
 }
 
+void Bulkhead::prepare (double newSampleRate, int maximumBlockSize)
+{
+    Module::prepare (newSampleRate, maximumBlockSize);
+
+    // The remembered type stays, so a prepare alone does not count as a type change.
+    for (auto& channel : channels)
+    {
+        channel.follower = 0.0f;
+        channel.phase = 0.0f;
+        channel.envelope = 0.0f;
+    }
+}
+
 void Bulkhead::process (int n)
 {
-    clearOutputs (n);
+    for (size_t c = 0; c < channels.size(); ++c)
+        processChannel (c, n);
+}
+
+void Bulkhead::processChannel (size_t c, int n) noexcept
+{
+    const int inPort = 2 * (int) c;
+    const int modPort = inPort + 1;
+    n = clipToBuffer (n, outputs[c].buffer);
+    n = clipToBuffer (n, inputs[(size_t) inPort].buffer);
+    n = clipToBuffer (n, inputs[(size_t) modPort].buffer);
+
+    auto& channel = channels[c];
+    const int kind = juce::jlimit ((int) atten, (int) lfo, (int) valueOf (type[c]));
+    if (kind != channel.lastType)
+    {
+        channel = ChannelState {};
+        channel.lastType = kind;
+    }
+
+    const float g = valueOf (k1[c]) * 0.1f;
+    const float l = valueOf (k2[c]) * 0.1f;
+    const float dt = (float) (1.0 / sampleRate);
+    const float* u = inputData (inPort);
+    const float* v = inputData (modPort);
+    float* out = outputData ((int) c);
+
+    switch (kind)
+    {
+        case atten:
+        {
+            const float offset = (l - 0.5f) * 10.0f;
+            for (int i = 0; i < n; ++i)
+                out[i] = safeInput (u[i]) * g + offset;
+            break;
+        }
+
+        case slew:
+        {
+            // Rise time from k1, fall time from k2; a knob near zero follows at once.
+            const float rise = g < 0.01f ? 1.0f : dsp::onePoleCoefficient (sampleRate, 0.25 * g);
+            const float fall = l < 0.01f ? 1.0f : dsp::onePoleCoefficient (sampleRate, 0.25 * l);
+            float f = channel.follower;
+            for (int i = 0; i < n; ++i)
+            {
+                const float x = safeInput (u[i]);
+                f += (x - f) * (x > f ? rise : fall);
+                out[i] = f;
+            }
+            channel.follower = f;
+            break;
+        }
+
+        case attackRelease:
+        {
+            const float attack = dsp::onePoleCoefficient (sampleRate, juce::jmax (0.5 * g, 0.001));
+            const float release = dsp::onePoleCoefficient (sampleRate, juce::jmax ((double) l, 0.002));
+            float level = channel.envelope;
+            for (int i = 0; i < n; ++i)
+            {
+                if (safeInput (u[i]) > 2.5f)
+                    level += (1.0f - level) * attack;
+                else
+                    level -= level * release;
+                out[i] = 10.0f * level;
+            }
+            channel.envelope = level;
+            break;
+        }
+
+        case amplifier:
+        {
+            // The gain follows the mod input through a short smoother, so a stepped control
+            // voltage does not click.
+            const float smoothing = dsp::onePoleCoefficient (sampleRate, juce::jmax (0.1 * l, 0.0005));
+            const float maximumGain = 1.3f * g + 0.2f;
+            float f = channel.follower;
+            for (int i = 0; i < n; ++i)
+            {
+                f += (juce::jlimit (0.0f, 1.0f, safeInput (v[i]) * 0.1f) - f) * smoothing;
+                out[i] = maximumGain * f * safeInput (u[i]);
+            }
+            channel.follower = f;
+            break;
+        }
+
+        case lfo:
+        {
+            // Channels 1 and 2 swing from 0 to 10 l for modulating levels; 3 and 4 are audio and
+            // swing around 0.
+            const float depth = 5.0f * l;
+            const float offset = c < 2 ? depth : 0.0f;
+            float phase = channel.phase;
+            for (int i = 0; i < n; ++i)
+            {
+                const float b = juce::jlimit (0.0f, 1.0f, safeInput (v[i]) * 0.02f + g);
+                phase += 0.02f * std::exp (b * logOf1250) * dt;
+                if (phase >= 1.0f)
+                    phase -= std::floor (phase);
+                out[i] = depth * std::sin (dsp::twoPi * phase) + offset;
+            }
+            channel.phase = phase;
+            break;
+        }
+    }
+
+    channel.follower = dsp::finiteOr (channel.follower);
+    channel.phase = dsp::finiteOr (channel.phase);
+    channel.envelope = dsp::finiteOr (channel.envelope);
+
+    float peak = 0.0f;
+    for (int i = 0; i < n; ++i)
+        peak = juce::jmax (peak, std::abs (out[i]));
+    channelLevels[c].store (juce::jmin (0.12f * peak, 1.0f));
 }
 } // namespace vexlor

@@ -1,7 +1,26 @@
 #include "modules/Conflux.h"
+#include "modules/Dsp.h"
 
 namespace vexlor
 {
+namespace
+{
+enum InputPort { firstChannelIn = 0, panCv1In = 6, panCv2In = 7 };
+enum OutputPort { leftOut = 0, rightOut = 1, envOut = 2 };
+
+constexpr float quarterPi = 0.78539816f;
+
+// A cable can carry whatever a broken upstream module made. A non-finite sample counts as silence
+// and the rest is held within a rail far beyond any patch signal, so the channel sums cannot
+// overflow and the follower never has to climb down from 1e30.
+constexpr float inputRail = 1000.0f;
+
+inline float safeInput (float x) noexcept
+{
+    return std::isfinite (x) ? juce::jlimit (-inputRail, inputRail, x) : 0.0f;
+}
+} // namespace
+
 Conflux::Conflux (juce::AudioProcessorValueTreeState& state, const juce::String& instanceName)
     : Module (instanceName)
 {
@@ -21,8 +40,95 @@ Conflux::Conflux (juce::AudioProcessorValueTreeState& state, const juce::String&
     master = parameter (state, ".master");
 }
 
+void Conflux::prepare (double newSampleRate, int maximumBlockSize)
+{
+    Module::prepare (newSampleRate, maximumBlockSize);
+    follower = 0.0f;
+    followerCoefficient = dsp::onePoleCoefficient (newSampleRate, 0.02);
+}
+
 void Conflux::process (int n)
 {
-    clearOutputs (n);
+    // Every port shares the block length once prepared; clipping to each keeps an unprepared or
+    // mismatched buffer from being overrun.
+    for (const auto* ports : { &inputs, &outputs })
+        for (const auto& port : *ports)
+            n = clipToBuffer (n, port.buffer);
+
+    float* left = outputData (leftOut);
+    float* right = outputData (rightOut);
+    float* env = outputData (envOut);
+    std::fill_n (left, n, 0.0f);
+    std::fill_n (right, n, 0.0f);
+
+    const float preamp = valueOf (gain) * 0.9f + 1.0f;
+    const float masterGain = valueOf (master) * 0.1f;
+
+    for (size_t c = 0; c < 6; ++c)
+    {
+        // The preamp belongs to channel 1 alone.
+        const float channelGain = valueOf (level[c]) * 0.1f * (c == 0 ? preamp : 1.0f);
+        const float knob = valueOf (pan[c]);
+        const float* x = inputData (firstChannelIn + (int) c);
+        float peak = 0.0f;
+
+        if (c < 2)
+        {
+            const float* panCv = inputData (c == 0 ? panCv1In : panCv2In);
+            float lastQ = std::numeric_limits<float>::quiet_NaN();
+            float toLeft = 0.0f, toRight = 0.0f;
+
+            for (int i = 0; i < n; ++i)
+            {
+                // The pan law only needs recomputing when the pan moves, which a steady or
+                // unpatched control input never does.
+                const float q = juce::jlimit (-1.0f, 1.0f, safeInput (panCv[i]) * 0.2f + knob);
+                if (q != lastQ)
+                {
+                    const float theta = (q + 1.0f) * quarterPi;
+                    toLeft = std::cos (theta);
+                    toRight = std::sin (theta);
+                    lastQ = q;
+                }
+
+                const float s = channelGain * safeInput (x[i]);
+                left[i] += toLeft * s;
+                right[i] += toRight * s;
+                peak = juce::jmax (peak, std::abs (s));
+            }
+        }
+        else
+        {
+            const float theta = (knob + 1.0f) * quarterPi;
+            const float toLeft = std::cos (theta);
+            const float toRight = std::sin (theta);
+
+            for (int i = 0; i < n; ++i)
+            {
+                const float s = channelGain * safeInput (x[i]);
+                left[i] += toLeft * s;
+                right[i] += toRight * s;
+                peak = juce::jmax (peak, std::abs (s));
+            }
+        }
+
+        channelLevels[c].store (juce::jmin (0.22f * peak, 1.0f));
+    }
+
+    float peakLeft = 0.0f, peakRight = 0.0f;
+
+    for (int i = 0; i < n; ++i)
+    {
+        left[i] *= masterGain;
+        right[i] *= masterGain;
+        follower += ((std::abs (left[i]) + std::abs (right[i])) * 0.5f - follower) * followerCoefficient;
+        env[i] = juce::jlimit (0.0f, 10.0f, 2.0f * follower);
+        peakLeft = juce::jmax (peakLeft, std::abs (left[i]));
+        peakRight = juce::jmax (peakRight, std::abs (right[i]));
+    }
+
+    follower = dsp::finiteOr (follower);
+    outLevels[0].store (juce::jmin (0.22f * peakLeft, 1.0f));
+    outLevels[1].store (juce::jmin (0.22f * peakRight, 1.0f));
 }
 } // namespace vexlor

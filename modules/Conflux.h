@@ -10,6 +10,7 @@ class Conflux : public Module
 public:
     Conflux (juce::AudioProcessorValueTreeState& state, const juce::String& instanceName);
 
+    void prepare (double newSampleRate, int maximumBlockSize) override;
     void process (int n) override;
 
     std::array<std::atomic<float>, 6> channelLevels {};
@@ -20,5 +21,8 @@ private:
     std::array<std::atomic<float>*, 6> pan {};
     std::atomic<float>* gain = nullptr;
     std::atomic<float>* master = nullptr;
+
+    float follower = 0.0f;
+    float followerCoefficient = 0.0f;
 };
 } // namespace vexlor

@@ -1,11 +1,11 @@
 #include "modules/ContactPlate.h"
+#include "modules/Dsp.h"
 
 namespace vexlor
 {
 ContactPlate::ContactPlate (juce::AudioProcessorValueTreeState& state, const juce::String& instanceName)
     : Module (instanceName)
 {
-
     addOutput ("pitch", controlVoltage);
     addOutput ("pulse", gate);
     addOutput ("press", controlVoltage);
@@ -14,8 +14,53 @@ ContactPlate::ContactPlate (juce::AudioProcessorValueTreeState& state, const juc
     glide = parameter (state, ".glide");
 }
 
+void ContactPlate::prepare (double newSampleRate, int maximumBlockSize)
+{
+    Module::prepare (newSampleRate, maximumBlockSize);
+    glidedPitch = 0.0;
+    smoothedPressure = 0.0f;
+}
+
 void ContactPlate::process (int n)
 {
-    clearOutputs (n);
+    const bool touched = touchGate.load();
+    const bool retriggered = touchRetrigger.exchange (false);
+
+    // Key 0 is middle C; a semitone is 0.1 V.
+    const double target = ((double) touchKey.load() + valueOf (transpose)) * 0.1;
+    const float glideSeconds = valueOf (glide);
+    const double glideCoefficient = glideSeconds >= 0.001f ? (double) dsp::onePoleCoefficient (sampleRate, glideSeconds * 0.25) : 1.0;
+    // Pressure is 0 to 1 as the panel writes it; anything else is held to that range.
+    const float pressureTarget = juce::jlimit (0.0f, 1.0f, dsp::finiteOr (touchPressure.load())) * 10.0f;
+    gateLamp.store (touched ? 1.0f : 0.0f);
+
+    for (auto& port : outputs)
+        n = clipToBuffer (n, port.buffer);
+    if (n <= 0)
+        return;
+
+    // A new touch drops a held gate for a moment so the envelope it drives sees an edge; a touch
+    // that began and ended between two blocks still gives half a block of pulse.
+    const int gap = juce::jmin (n / 4, 32);
+    const int highFrom = touched ? (retriggered ? gap : 0) : (retriggered ? gap : n);
+    const int highUntil = touched ? n : (retriggered ? n / 2 : 0);
+
+    float* pitch = outputData (pitchOut);
+    float* pulse = outputData (pulseOut);
+    float* press = outputData (pressOut);
+
+    for (int i = 0; i < n; ++i)
+    {
+        glidedPitch += (target - glidedPitch) * glideCoefficient;
+        pitch[i] = (float) glidedPitch;
+
+        smoothedPressure += (pressureTarget - smoothedPressure) * 0.002f;
+        press[i] = smoothedPressure;
+
+        pulse[i] = i >= highFrom && i < highUntil ? 10.0f : 0.0f;
+    }
+
+    glidedPitch = std::isfinite (glidedPitch) ? glidedPitch : 0.0;
+    smoothedPressure = dsp::finiteOr (smoothedPressure);
 }
 } // namespace vexlor

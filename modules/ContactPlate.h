@@ -10,6 +10,9 @@ class ContactPlate : public Module
 public:
     ContactPlate (juce::AudioProcessorValueTreeState& state, const juce::String& instanceName);
 
+    enum Outputs { pitchOut, pulseOut, pressOut };
+
+    void prepare (double newSampleRate, int maximumBlockSize) override;
     void process (int n) override;
 
     std::atomic<float> gateLamp { 0.0f };
@@ -23,5 +26,10 @@ public:
 private:
     std::atomic<float>* transpose = nullptr;
     std::atomic<float>* glide = nullptr;
+
+    // Double, so a long glide at a high key still lands on the key rather than stalling a few
+    // cents short once each step drops below float resolution.
+    double glidedPitch = 0.0; // volts
+    float smoothedPressure = 0.0f; // volts
 };
 } // namespace vexlor

@@ -15,9 +15,103 @@ FlightComputer::FlightComputer (juce::AudioProcessorValueTreeState& state, const
     morph = parameter (state, ".morph");
 }
 
+void FlightComputer::prepare (double newSampleRate, int maximumBlockSize)
+{
+    Module::prepare (newSampleRate, maximumBlockSize);
+
+    // The working slot starts over; activeSlot and changeCount keep what the morpher last saw.
+    phase = 0.0;
+    generator = {};
+    pulseCountdown = 0;
+    currentSlot = 0;
+    direction = 1;
+    previousAdvance = false;
+    pulseLength = (int) (0.004 * sampleRate);
+    changeLamp.store (0.0f);
+}
+
 void FlightComputer::process (int n)
 {
-    clearOutputs (n);
+    n = clipToBuffer (n, outputs[chgOut].buffer);
+
+    const int slotCount = juce::jlimit (2, 8, dsp::roundHalfAway (valueOf (slots)));
+    const double step = juce::jmax (valueOf (rate), 0.001f) / sampleRate;
+    const bool running = valueOf (run) > 0.5f;
+    const int orderIndex = juce::jlimit (0, 2, (int) valueOf (order));
+
+    // An input without a buffer never gives an edge.
+    const auto& advanceBuffer = inputs[advIn].buffer;
+    const float* advanceInput = (int) advanceBuffer.size() >= n ? advanceBuffer.data() : nullptr;
+    float* chg = outputData (chgOut);
+
+    for (int i = 0; i < n; ++i)
+    {
+        const bool high = advanceInput != nullptr && advanceInput[i] > 2.5f;
+        bool advances = high && ! previousAdvance;
+        previousAdvance = high;
+
+        if (running)
+        {
+            phase += step;
+            if (phase >= 1.0)
+            {
+                phase -= std::floor (phase);
+                advances = true;
+            }
+        }
+
+        if (advances)
+            advance (orderIndex, slotCount);
+
+        chg[i] = pulseCountdown > 0 ? 10.0f : 0.0f;
+        if (pulseCountdown > 0)
+            --pulseCountdown;
+    }
+
+    changeLamp.store (pulseCountdown > 0 ? 1.0f : 0.0f);
+}
+
+void FlightComputer::advance (int orderIndex, int slotCount) noexcept
+{
+    switch (orderIndex)
+    {
+        case forward:
+            currentSlot = (currentSlot + 1) % slotCount;
+            break;
+
+        case pingPong:
+            // A slot left beyond a lowered slot count turns back from the last slot.
+            currentSlot += direction;
+            if (currentSlot >= slotCount - 1)
+            {
+                currentSlot = slotCount - 1;
+                direction = -1;
+            }
+            else if (currentSlot < 1)
+            {
+                currentSlot = 0;
+                direction = 1;
+            }
+            break;
+
+        default:
+        {
+            // A few draws rule out staying put, short of an unlucky run.
+            int candidate = currentSlot;
+            for (int draw = 0; draw < 8; ++draw)
+            {
+                candidate = (int) (generator.next() % (std::uint64_t) slotCount);
+                if (candidate != currentSlot)
+                    break;
+            }
+            currentSlot = candidate;
+            break;
+        }
+    }
+
+    activeSlot.store (currentSlot);
+    changeCount.fetch_add (1);
+    pulseCountdown = pulseLength;
 }
 
 void FlightComputer::programChange (int program) noexcept

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Module.h"
+#include "modules/Dsp.h"
 
 namespace vexlor
 {
@@ -10,6 +11,11 @@ class FlightComputer : public Module
 public:
     FlightComputer (juce::AudioProcessorValueTreeState& state, const juce::String& instanceName);
 
+    enum Inputs { advIn };
+    enum Outputs { chgOut };
+    enum Order { forward, pingPong, random };
+
+    void prepare (double newSampleRate, int maximumBlockSize) override;
     void process (int n) override;
 
     std::atomic<int> changeCount { 0 };
@@ -30,6 +36,13 @@ private:
     std::atomic<float>* run = nullptr;
     std::atomic<float>* order = nullptr;
     std::atomic<float>* slots = nullptr;
-    std::atomic<float>* morph = nullptr;
+    std::atomic<float>* morph = nullptr; // read by the program morpher, not here
+
+    void advance (int orderIndex, int slotCount) noexcept;
+
+    double phase = 0.0; // cycles of the advance clock
+    int direction = 1; // of the ping-pong walk
+    bool previousAdvance = false;
+    dsp::Xorshift64 generator;
 };
 } // namespace vexlor

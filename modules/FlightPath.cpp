@@ -29,8 +29,25 @@ void FlightPath::fetchTrack (juce::AudioProcessorValueTreeState& state, TrackPar
         p.stages[k] = parameter (state, letter + ".s" + juce::String ((int) k + 1));
 }
 
+void FlightPath::prepare (double newSampleRate, int maximumBlockSize)
+{
+    Module::prepare (newSampleRate, maximumBlockSize);
+    for (auto& t : sequencer)
+        t.prepare (newSampleRate);
+}
+
 void FlightPath::process (int n)
 {
-    clearOutputs (n);
+    // Track t reads input t and writes outputs 2t (cv) and 2t + 1 (pulse).
+    for (size_t t = 0; t < 2; ++t)
+    {
+        const int cvPort = 2 * (int) t;
+        const int m = juce::jmin (clipToBuffer (n, outputs[(size_t) cvPort].buffer),
+                                  clipToBuffer (n, outputs[(size_t) cvPort + 1].buffer),
+                                  clipToBuffer (n, inputs[t].buffer));
+        sequencer[t].process (SequencerTrack::read (track[t], sampleRate), inputData ((int) t),
+                              outputData (cvPort), outputData (cvPort + 1), m);
+        currentStep[t].store (sequencer[t].stage(), std::memory_order_relaxed);
+    }
 }
 } // namespace vexlor

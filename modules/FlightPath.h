@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Module.h"
+#include "modules/SequencerTrack.h"
 
 namespace vexlor
 {
@@ -10,6 +11,7 @@ class FlightPath : public Module
 public:
     FlightPath (juce::AudioProcessorValueTreeState& state, const juce::String& instanceName);
 
+    void prepare (double newSampleRate, int maximumBlockSize) override;
     void process (int n) override;
 
     std::array<std::atomic<int>, 2> currentStep {};
@@ -27,6 +29,7 @@ private:
         std::array<std::atomic<float>*, 16> stages {};
     };
     std::array<TrackParameters, 2> track {};
+    std::array<SequencerTrack, 2> sequencer {};
 
     void fetchTrack (juce::AudioProcessorValueTreeState&, TrackParameters&, const juce::String& letter);
 };

@@ -18,6 +18,10 @@ class MemoryCore : public Module
 public:
     MemoryCore (juce::AudioProcessorValueTreeState& state, const juce::String& instanceName);
 
+    enum Inputs { pitchIn, gateIn, clkIn };
+    enum Outputs { pitchOut, gateOut, barOut };
+
+    void prepare (double newSampleRate, int maximumBlockSize) override;
     void process (int n) override;
 
     // The host tempo, stored by the block callback every block; 0 when the host gives none.
@@ -32,6 +36,14 @@ public:
 
     void clearLoop();
 
+    // The events as the state tree stores them: "position:value:gate," per event, the value with
+    // four decimals. Message thread.
+    juce::String serialiseEvents() const;
+
+    // Puts a list built on the message thread in place of the recorded one. The caller caps it at
+    // maxEvents; the list's reserved room is kept so recording never reallocates.
+    void replaceEvents (std::vector<LoopEvent>& newEvents);
+
 private:
     std::atomic<float>* bars = nullptr;
     std::atomic<float>* tempo = nullptr;
@@ -39,5 +51,15 @@ private:
     std::atomic<float>* play = nullptr;
     std::atomic<float>* overdub = nullptr;
     std::atomic<float>* quant = nullptr;
+
+    int position = 0; // samples from the loop start
+    int gateCountdown = 0;
+    int barCountdown = 0;
+    int pulseLength = 240; // 5 ms
+    bool previousGate = false;
+    bool previousClock = false;
+    bool previousRec = false;
+    bool playedGate = false;
+    float playedPitch = 0.0f; // volts
 };
 } // namespace vexlor

@@ -25,8 +25,17 @@ void Orbit::fetchTrack (juce::AudioProcessorValueTreeState& state, TrackParamete
         p.stages[k] = parameter (state, letter + ".s" + juce::String ((int) k + 1));
 }
 
+void Orbit::prepare (double newSampleRate, int maximumBlockSize)
+{
+    Module::prepare (newSampleRate, maximumBlockSize);
+    sequencer.prepare (newSampleRate);
+}
+
 void Orbit::process (int n)
 {
-    clearOutputs (n);
+    n = juce::jmin (clipToBuffer (n, outputs[0].buffer), clipToBuffer (n, outputs[1].buffer),
+                    clipToBuffer (n, inputs[0].buffer));
+    sequencer.process (SequencerTrack::read (track, sampleRate), inputData (0), outputData (0), outputData (1), n);
+    currentStep.store (sequencer.stage(), std::memory_order_relaxed);
 }
 } // namespace vexlor

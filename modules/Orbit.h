@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Module.h"
+#include "modules/SequencerTrack.h"
 
 namespace vexlor
 {
@@ -10,6 +11,7 @@ class Orbit : public Module
 public:
     Orbit (juce::AudioProcessorValueTreeState& state, const juce::String& instanceName);
 
+    void prepare (double newSampleRate, int maximumBlockSize) override;
     void process (int n) override;
 
     std::atomic<int> currentStep { 0 };
@@ -27,6 +29,7 @@ private:
         std::array<std::atomic<float>*, 12> stages {};
     };
     TrackParameters track {};
+    SequencerTrack sequencer;
 
     void fetchTrack (juce::AudioProcessorValueTreeState&, TrackParameters&, const juce::String& letter);
 };

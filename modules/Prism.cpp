@@ -1,4 +1,5 @@
 #include "modules/Prism.h"
+#include "modules/Dsp.h"
 
 namespace vexlor
 {
@@ -22,8 +23,53 @@ Prism::Prism (juce::AudioProcessorValueTreeState& state, const juce::String& ins
         morph[c] = parameter (state, juce::String ((int) c + 1) + ".morph");
 }
 
+void Prism::prepare (double newSampleRate, int maximumBlockSize)
+{
+    Module::prepare (newSampleRate, maximumBlockSize);
+
+    for (auto& filter : filters)
+        filter.reset();
+    for (auto& meter : channelLevels)
+        meter.store (0.0f);
+}
+
 void Prism::process (int n)
 {
-    clearOutputs (n);
+    const auto sr = (float) sampleRate;
+    const float highestCutoff = 0.45f * sr;
+
+    for (size_t c = 0; c < filters.size(); ++c)
+    {
+        const int count = clipToBuffer (n, outputs[c].buffer);
+        const float cutoff = valueOf (freq[c]);
+        const float damping = 1.0f / (0.5f * std::pow (16.0f, valueOf (q[c]) * 0.1f));
+        const float l = valueOf (lev[c]) * 0.1f;
+
+        // Morph crossfades low-pass to band-pass over 0 to 5, band-pass to high-pass over 5 to 10.
+        const float morphValue = valueOf (morph[c]);
+        const bool towardsHighPass = morphValue >= 5.0f;
+        const float blend = towardsHighPass ? (morphValue - 5.0f) * 0.2f : morphValue * 0.2f;
+
+        const float* in = inputData ((int) c);
+        const float* cv = inputData ((int) c + 3);
+        float* out = outputData ((int) c);
+        auto& filter = filters[c];
+        float peak = 0.0f;
+
+        for (int i = 0; i < count; ++i)
+        {
+            // 1.2 V per octave; exp2 of a huge control voltage saturates into the clamp.
+            const float fc = juce::jlimit (20.0f, highestCutoff, cutoff * std::exp2 (dsp::finiteOr (cv[i]) / 1.2f));
+            const auto coefficients = dsp::SvfCoefficients::forCutoff (fc, sr, damping);
+            const auto y = filter.process (dsp::finiteOr (in[i] * 0.2f), coefficients);
+            const float shaped = towardsHighPass ? y.band + (y.high - y.band) * blend
+                                                 : y.low + (y.band - y.low) * blend;
+
+            out[i] = dsp::finiteOr (5.0f * std::tanh (shaped * l * 1.4f));
+            peak = std::max (peak, std::abs (out[i]));
+        }
+
+        channelLevels[c].store (std::min (1.6f * peak / 5.0f, 1.0f));
+    }
 }
 } // namespace vexlor

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Module.h"
+#include "modules/StateVariableFilter.h"
 
 namespace vexlor
 {
@@ -10,11 +11,14 @@ class Prism : public Module
 public:
     Prism (juce::AudioProcessorValueTreeState& state, const juce::String& instanceName);
 
+    void prepare (double newSampleRate, int maximumBlockSize) override;
     void process (int n) override;
 
     std::array<std::atomic<float>, 3> channelLevels {};
 
 private:
+    std::array<dsp::StateVariableFilter, 3> filters {};
+
     std::array<std::atomic<float>*, 3> freq {};
     std::array<std::atomic<float>*, 3> q {};
     std::array<std::atomic<float>*, 3> lev {};

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "engine/Module.h"
+#include "modules/SharedTables.h"
+#include "modules/StateVariableFilter.h"
 
 namespace vexlor
 {
@@ -10,11 +12,23 @@ class Spectra : public Module
 public:
     Spectra (juce::AudioProcessorValueTreeState& state, const juce::String& instanceName);
 
+    void prepare (double newSampleRate, int maximumBlockSize) override;
     void process (int n) override;
 
     std::array<std::atomic<float>, 16> bandLevels {};
 
 private:
+    // True when the block may skip filtering: both inputs stay below 1e-6 for the whole block and
+    // the carrier filters and followers have decayed below it as well.
+    bool isSilent (int n) const noexcept;
+
+    std::array<dsp::StateVariableFilter, spectralBandCount> inputFilters {};
+    std::array<dsp::StateVariableFilter, spectralBandCount> modulatorFilters {};
+    std::array<float, spectralBandCount> followers {};
+    std::array<float, spectralBandCount> bandCentres {};
+    float attackCoefficient = 0.0f;
+    float releaseCoefficient = 0.0f;
+
     std::array<std::atomic<float>*, 16> band {};
     std::atomic<float>* q = nullptr;
     std::atomic<float>* response = nullptr;

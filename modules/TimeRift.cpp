@@ -1,7 +1,30 @@
 #include "modules/TimeRift.h"
+#include "modules/SharedTables.h"
 
 namespace vexlor
 {
+namespace
+{
+enum InputPort { inA, inB, tcvA, tcvB };
+enum OutputPort { outA, outB };
+
+constexpr float shortestTime = 0.005f; // seconds
+constexpr float longestTime = 2.6f;    // seconds; the lines hold 3 s so the cubic read stays inside
+
+// Length of a tempo division from its (truncated) choice index.
+float beatsOf (float divisionIndex) noexcept
+{
+    return tempoDivisions[juce::jlimit (0, tempoDivisionCount - 1, (int) divisionIndex)].beats;
+}
+
+// A control voltage of 10 V doubles the base time, -10 V would stop it.
+float targetTime (float cv, float baseTime) noexcept
+{
+    const float t = (cv * 0.1f + 1.0f) * baseTime;
+    return std::isnan (t) ? baseTime : juce::jlimit (shortestTime, longestTime, t);
+}
+} // namespace
+
 TimeRift::TimeRift (juce::AudioProcessorValueTreeState& state, const juce::String& instanceName)
     : Module (instanceName)
 {
@@ -27,8 +50,97 @@ TimeRift::TimeRift (juce::AudioProcessorValueTreeState& state, const juce::Strin
     pingPong = parameter (state, ".pingpong");
 }
 
+void TimeRift::prepare (double newSampleRate, int maximumBlockSize)
+{
+    Module::prepare (newSampleRate, maximumBlockSize);
+
+    const int minimumLength = 8 + (int) std::floor (3.0 * newSampleRate);
+    const float startTimes[2] = { valueOf (timeA), valueOf (timeB) };
+
+    for (size_t k = 0; k < lines.size(); ++k)
+    {
+        lines[k].samples.prepare (minimumLength);
+        lines[k].smoothedTime = (double) startTimes[k];
+        lines[k].damped = 0.0f;
+        lines[k].lowCut = 0.0f;
+    }
+
+    modPhase = 0.0;
+    timeSmoothing = 1.0 - std::exp (-1.0 / (newSampleRate * 0.08));
+}
+
 void TimeRift::process (int n)
 {
-    clearOutputs (n);
+    n = clipToBuffer (n, outputs[outA].buffer);
+
+    float baseTimeA = valueOf (timeA);
+    float baseTimeB = valueOf (timeB);
+
+    if (valueOf (sync) > 0.5f)
+    {
+        // A host tempo of 1 bpm or less means the host gave none.
+        const double host = hostBpm.load (std::memory_order_relaxed);
+        const auto bpm = (float) juce::jlimit (20.0, 300.0, host > 1.0 ? host : (double) valueOf (tempo));
+        baseTimeA = beatsOf (valueOf (divA)) * 60.0f / bpm;
+        baseTimeB = beatsOf (valueOf (divB)) * 60.0f / bpm;
+    }
+
+    const float fb = valueOf (feedback);
+    const float xfeed = valueOf (crossFeed);
+    const float wet = valueOf (mix);
+    const float dry = 1.0f - wet;
+    const bool pingPongOn = valueOf (pingPong) > 0.5f;
+    const auto dampCoefficient = (float) (1.0 - std::exp (-2.0 * juce::MathConstants<double>::pi
+                                                          * juce::jmin (0.4 * sampleRate, (double) valueOf (damp))
+                                                          / sampleRate));
+    const auto lowCutCoefficient = (float) (1.0 - std::exp (-345.5752 / sampleRate)); // 55 Hz
+    const float depth = valueOf (modDepth) * 0.001f;                                   // ms to s
+    const double modStep = valueOf (modRate) / sampleRate;
+
+    const float* inputA = inputData (inA);
+    const float* inputB = inputData (inB);
+    const float* cvA = inputData (tcvA);
+    const float* cvB = inputData (tcvB);
+    float* outputA = outputData (outA);
+    float* outputB = outputData (outB);
+    auto& lineA = lines[0];
+    auto& lineB = lines[1];
+    float peakA = 0.0f, peakB = 0.0f;
+
+    for (int i = 0; i < n; ++i)
+    {
+        lineA.smoothedTime += ((double) targetTime (cvA[i], baseTimeA) - lineA.smoothedTime) * timeSmoothing;
+        lineB.smoothedTime += ((double) targetTime (cvB[i], baseTimeB) - lineB.smoothedTime) * timeSmoothing;
+
+        modPhase += modStep;
+        if (modPhase >= 1.0)
+            modPhase -= 1.0;
+        const float phi = dsp::twoPi * (float) modPhase;
+
+        // Sine on A, cosine on B: the two lines never bend their pitch in step.
+        const float a = lineA.read (std::sin (phi) * depth, sampleRate);
+        const float b = lineB.read (std::cos (phi) * depth, sampleRate);
+
+        const float sourceA = pingPongOn ? fb * b : fb * (xfeed * b + (1.0f - xfeed) * a);
+        const float sourceB = pingPongOn ? fb * a : fb * (xfeed * a + (1.0f - xfeed) * b);
+        const float feedbackA = lineA.filterFeedback (sourceA, dampCoefficient, lowCutCoefficient);
+        const float feedbackB = lineB.filterFeedback (sourceB, dampCoefficient, lowCutCoefficient);
+
+        // Ping-pong feeds both inputs into A, so every sound starts on A and then alternates.
+        // tanh keeps the lines within +-1 whatever the feedback; a NaN input writes silence.
+        const float sendA = (pingPongOn ? inputA[i] + inputB[i] : inputA[i]) * 0.2f;
+        const float sendB = pingPongOn ? 0.0f : inputB[i] * 0.2f;
+        lineA.samples.write (dsp::finiteOr (std::tanh (feedbackA + sendA)));
+        lineB.samples.write (dsp::finiteOr (std::tanh (feedbackB + sendB)));
+
+        outputA[i] = wet * 5.0f * a + dry * dsp::finiteOr (inputA[i]);
+        outputB[i] = wet * 5.0f * b + dry * dsp::finiteOr (inputB[i]);
+
+        peakA = juce::jmax (peakA, std::abs (a));
+        peakB = juce::jmax (peakB, std::abs (b));
+    }
+
+    delayLevels[0].store (juce::jmin (1.5f * peakA, 1.0f), std::memory_order_relaxed);
+    delayLevels[1].store (juce::jmin (1.5f * peakB, 1.0f), std::memory_order_relaxed);
 }
 } // namespace vexlor

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Module.h"
+#include "modules/Dsp.h"
 
 namespace vexlor
 {
@@ -10,6 +11,7 @@ class TimeRift : public Module
 public:
     TimeRift (juce::AudioProcessorValueTreeState& state, const juce::String& instanceName);
 
+    void prepare (double newSampleRate, int maximumBlockSize) override;
     void process (int n) override;
 
     // The host tempo, stored by the block callback every block; 0 when the host gives none.
@@ -17,6 +19,34 @@ public:
     std::array<std::atomic<float>, 2> delayLevels {};
 
 private:
+    friend struct TimeRiftInspector; // tests look at the lines' buffers
+
+    struct Line
+    {
+        dsp::DelayLine samples;
+        double smoothedTime = 0.0; // seconds; in float an 80 ms glide stalls samples short of its target
+        float damped = 0.0f;       // damping low-pass
+        float lowCut = 0.0f;       // 55 Hz low-pass, subtracted to keep the feedback free of rumble
+
+        // The line's sound at the smoothed time plus a modulation swing (seconds).
+        float read (float swing, double sampleRate) const noexcept
+        {
+            return samples.readCubic ((float) (juce::jmax ((double) swing + smoothedTime, 0.002) * sampleRate));
+        }
+
+        // The feedback source, damped and low-cut, ready to be written back.
+        float filterFeedback (float source, float dampCoefficient, float lowCutCoefficient) noexcept
+        {
+            damped = dsp::finiteOr (damped + (source - damped) * dampCoefficient);
+            lowCut = dsp::finiteOr (lowCut + (damped - lowCut) * lowCutCoefficient);
+            return damped - lowCut;
+        }
+    };
+
+    std::array<Line, 2> lines;
+    double timeSmoothing = 0.0; // one-pole coefficient of an 80 ms glide
+    double modPhase = 0.0;      // cycles; a slow rate needs more precision than a float near 1
+
     std::atomic<float>* timeA = nullptr;
     std::atomic<float>* timeB = nullptr;
     std::atomic<float>* feedback = nullptr;

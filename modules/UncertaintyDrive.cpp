@@ -25,8 +25,84 @@ UncertaintyDrive::UncertaintyDrive (juce::AudioProcessorValueTreeState& state, c
     skew = parameter (state, ".skew");
 }
 
+void UncertaintyDrive::prepare (double newSampleRate, int maximumBlockSize)
+{
+    Module::prepare (newSampleRate, maximumBlockSize);
+
+    for (auto& lamp : fluctLamps)
+        lamp.store (0.0f);
+    pink0 = pink1 = pink2 = red = 0.0f;
+    random.state = 0x9E3779B97F4A7C15ull;
+    fluctuation.fill ({});
+    for (auto& edge : pulseEdge)
+        edge.previous = false;
+}
+
 void UncertaintyDrive::process (int n)
 {
-    clearOutputs (n);
+    n = clipToBuffer (n, outputs[0].buffer);
+    for (const auto& port : inputs)
+        n = clipToBuffer (n, port.buffer);
+
+    if (resetRequest.exchange (false))
+    {
+        stored.fill (0.0f);
+        for (auto& edge : pulseEdge)
+            edge.previous = false;
+    }
+
+    const std::array<float, 2> baseRate { valueOf (rate1), valueOf (rate2) };
+    const int levels = 1 << juce::jlimit (1, 6, dsp::roundHalfAway (valueOf (bits)));
+    const float skewExponent = std::exp2 ((valueOf (skew) - 5.0f) / 2.5f);
+    const float secondsPerSample = sampleRate > 0.0 ? (float) (1.0 / sampleRate) : 0.0f;
+
+    float* white = outputData (0);
+    float* pink = outputData (1);
+    float* redOut = outputData (2);
+    const std::array<float*, 2> fluctOut { outputData (3), outputData (4) };
+    const std::array<float*, 3> storedOut { outputData (5), outputData (6), outputData (7) };
+
+    for (int i = 0; i < n; ++i)
+    {
+        const float w = 2.0f * random.next() - 1.0f;
+        pink0 = 0.99886f * pink0 + 0.0555179f * w;
+        pink1 = 0.99332f * pink1 + 0.0750759f * w;
+        pink2 = 0.969f * pink2 + 0.153852f * w;
+        red += (w - red) * 0.004f;
+
+        white[i] = 5.0f * w;
+        pink[i] = juce::jlimit (-5.0f, 5.0f, (pink0 + pink1 + pink2 + 0.1848f * w) * 1.1f * 5.0f);
+        redOut[i] = juce::jlimit (-5.0f, 5.0f, 40.0f * red);
+
+        for (size_t k = 0; k < 2; ++k)
+        {
+            // A NaN control reads as no modulation; infinities clamp like any other extreme.
+            const float cv = inputData ((int) k)[i];
+            const float hz = juce::jlimit (0.01f, 50.0f, ((std::isnan (cv) ? 0.0f : cv) * 0.1f + 1.0f) * baseRate[k]);
+            auto& f = fluctuation[k];
+            f.phase += hz * secondsPerSample;
+            if (f.phase >= 1.0f)
+            {
+                f.phase -= 1.0f;
+                f.previous = f.next;
+                f.next = random.next();
+            }
+            fluctOut[k][i] = f.value() * 10.0f;
+        }
+
+        if (pulseEdge[0] (inputData (2)[i]))
+            stored[0] = (float) ((int) std::floor (random.next() * (float) levels) % levels) / (float) (levels - 1) * 10.0f;
+        storedOut[0][i] = stored[0];
+
+        for (size_t k = 1; k < 3; ++k)
+        {
+            if (pulseEdge[k] (inputData ((int) k + 2)[i]))
+                stored[k] = std::pow (random.next(), skewExponent) * 10.0f;
+            storedOut[k][i] = stored[k];
+        }
+    }
+
+    for (size_t k = 0; k < 2; ++k)
+        fluctLamps[k].store (fluctuation[k].value(), std::memory_order_relaxed);
 }
 } // namespace vexlor

@@ -1,7 +1,26 @@
 #include "modules/VectorField.h"
+#include "modules/Dsp.h"
 
 namespace vexlor
 {
+namespace
+{
+enum InputPort { firstSourceIn = 0, firstXcvIn = 4, firstYcvIn = 8 };
+
+// Speakers in output port order: front left, front right, rear left, rear right.
+constexpr std::array<float, 4> speakerX { -1.0f, 1.0f, -1.0f, 1.0f };
+constexpr std::array<float, 4> speakerY { 1.0f, 1.0f, -1.0f, -1.0f };
+
+// A cable can carry whatever a broken upstream module made. A non-finite sample counts as silence
+// and the rest is held within a rail far beyond any patch signal, so nothing overflows.
+constexpr float inputRail = 1000.0f;
+
+inline float safeInput (float x) noexcept
+{
+    return std::isfinite (x) ? juce::jlimit (-inputRail, inputRail, x) : 0.0f;
+}
+} // namespace
+
 VectorField::VectorField (juce::AudioProcessorValueTreeState& state, const juce::String& instanceName)
     : Module (instanceName)
 {
@@ -28,8 +47,73 @@ VectorField::VectorField (juce::AudioProcessorValueTreeState& state, const juce:
         reverse[c] = parameter (state, juce::String ((int) c + 1) + ".dir");
 }
 
+void VectorField::prepare (double newSampleRate, int maximumBlockSize)
+{
+    Module::prepare (newSampleRate, maximumBlockSize);
+    rotationPhase.fill (0.0f);
+}
+
 void VectorField::process (int n)
 {
-    clearOutputs (n);
+    // Every port shares the block length once prepared; clipping to each keeps an unprepared or
+    // mismatched buffer from being overrun.
+    for (const auto* ports : { &inputs, &outputs })
+        for (const auto& port : *ports)
+            n = clipToBuffer (n, port.buffer);
+
+    std::array<float*, 4> speaker {};
+    for (size_t k = 0; k < speaker.size(); ++k)
+    {
+        speaker[k] = outputData ((int) k);
+        std::fill_n (speaker[k], n, 0.0f);
+    }
+
+    for (size_t c = 0; c < 4; ++c)
+    {
+        const float step = (float) (valueOf (rate[c]) / sampleRate) * (valueOf (reverse[c]) > 0.5f ? -1.0f : 1.0f);
+        const float angleCycles = valueOf (angle[c]) * 0.1f;
+        const float r = valueOf (radius[c]) * 0.1f;
+        const float l = valueOf (level[c]) * 0.1f;
+        const float* in = inputData (firstSourceIn + (int) c);
+        const float* xcv = inputData (firstXcvIn + (int) c);
+        const float* ycv = inputData (firstYcvIn + (int) c);
+
+        float phase = rotationPhase[c];
+        float x = 0.0f, y = 0.0f, peak = 0.0f;
+
+        for (int i = 0; i < n; ++i)
+        {
+            phase += step;
+            phase -= std::floor (phase);
+            if (phase >= 1.0f) // a tiny negative phase rounds up to 1 after the wrap
+                phase = 0.0f;
+
+            const float w = dsp::twoPi * (phase + angleCycles);
+            x = juce::jlimit (-1.0f, 1.0f, r * std::cos (w) + safeInput (xcv[i]) * 0.1f);
+            y = juce::jlimit (-1.0f, 1.0f, r * std::sin (w) + safeInput (ycv[i]) * 0.1f);
+
+            std::array<float, 4> weight {};
+            float sumOfSquares = 0.0f;
+            for (size_t k = 0; k < 4; ++k)
+            {
+                const float dx = x - speakerX[k];
+                const float dy = y - speakerY[k];
+                weight[k] = 1.0f / (dx * dx + dy * dy + 0.35f);
+                sumOfSquares += weight[k] * weight[k];
+            }
+
+            const float s = l * safeInput (in[i]);
+            const float sOverNorm = s / std::sqrt (juce::jmax (sumOfSquares, 1.0e-6f));
+            for (size_t k = 0; k < 4; ++k)
+                speaker[k][i] += sOverNorm * weight[k];
+
+            peak = juce::jmax (peak, std::abs (s));
+        }
+
+        rotationPhase[c] = dsp::finiteOr (phase);
+        sourceLevels[c].store (juce::jmin (0.25f * peak, 1.0f));
+        sourceX[c].store (x);
+        sourceY[c].store (y);
+    }
 }
 } // namespace vexlor

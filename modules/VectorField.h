@@ -10,6 +10,7 @@ class VectorField : public Module
 public:
     VectorField (juce::AudioProcessorValueTreeState& state, const juce::String& instanceName);
 
+    void prepare (double newSampleRate, int maximumBlockSize) override;
     void process (int n) override;
 
     std::array<std::atomic<float>, 4> sourceLevels {}, sourceX {}, sourceY {};
@@ -20,5 +21,7 @@ private:
     std::array<std::atomic<float>*, 4> radius {};
     std::array<std::atomic<float>*, 4> rate {};
     std::array<std::atomic<float>*, 4> reverse {};
+
+    std::array<float, 4> rotationPhase {}; // cycles, in [0, 1)
 };
 } // namespace vexlor

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Module.h"
+#include "modules/Dsp.h"
 
 namespace vexlor
 {
@@ -10,11 +11,31 @@ class VoidChamber : public Module
 public:
     VoidChamber (juce::AudioProcessorValueTreeState& state, const juce::String& instanceName);
 
+    void prepare (double newSampleRate, int maximumBlockSize) override;
     void process (int n) override;
 
     std::atomic<float> reverbLevel { 0.0f };
 
 private:
+    friend struct VoidChamberInspector; // tests look at the buffers
+
+    // An all-pass section; its length is not a power of two, so its index wraps by compare.
+    struct Diffuser
+    {
+        std::vector<float> buffer;
+        int length = 1;
+        int index = 0;
+    };
+
+    static constexpr int lineCount = 8;
+
+    dsp::DelayLine preDelay;
+    std::array<dsp::DelayLine, lineCount> lines;
+    std::array<Diffuser, 4> diffusers;
+    std::array<float, lineCount> damped {}; // damping low-pass of each line
+    double modPhase = 0.0;                  // cycles
+    float smoothedSize = 1.0f;
+
     std::atomic<float>* pre = nullptr;
     std::atomic<float>* size = nullptr;
     std::atomic<float>* decay = nullptr;

@@ -1,4 +1,5 @@
 #include "modules/WarpCore.h"
+#include "modules/Dsp.h"
 
 namespace vexlor
 {
@@ -20,8 +21,75 @@ WarpCore::WarpCore (juce::AudioProcessorValueTreeState& state, const juce::Strin
     modIndex = parameter (state, ".modindex");
 }
 
+void WarpCore::prepare (double newSampleRate, int maximumBlockSize)
+{
+    Module::prepare (newSampleRate, maximumBlockSize);
+    decimator.reset();
+}
+
 void WarpCore::process (int n)
 {
-    clearOutputs (n);
+    n = clipToBuffer (n, outputs[finalOut].buffer);
+
+    const float sr = (float) sampleRate;
+    const float coarseHz = valueOf (coarse);
+    const float tune = (valueOf (fine) + valueOf (transpose)) / 12.0f; // octaves
+    const float twistKnob = valueOf (twist);
+    const float crushKnob = valueOf (crush);
+    const float modIncrement = valueOf (modFreq) / sr;
+    const int dest = (int) valueOf (modDest);
+    const float index = valueOf (modIndex);
+    const float maxHz = 0.45f * sr;
+
+    const float* pitchV = inputData (pitchIn);
+    const float* twistV = inputData (twistIn);
+    float* finalV = outputData (finalOut);
+    float* modV = outputData (modOscOut);
+
+    float m = 0.0f;
+
+    for (int i = 0; i < n; ++i)
+    {
+        modPhase = advancePhase (modPhase, modIncrement);
+        m = std::sin (dsp::twoPi * modPhase);
+        modV[i] = 5.0f * m;
+
+        // NaN reads as 0 V; infinities are left to land on the frequency and twist clamps.
+        const float pitch = std::isnan (pitchV[i]) ? 0.0f : pitchV[i];
+        const float twistCv = std::isnan (twistV[i]) ? 0.0f : twistV[i];
+
+        // 1.2 V per octave.
+        float f = coarseHz * std::exp2 (pitch / 1.2f + tune);
+        if (dest == 1)
+            f *= std::exp2 (0.2f * index * m);
+        f = juce::jlimit (0.01f, maxHz, f);
+
+        const float w = juce::jlimit (0.0f, 10.0f, twistKnob + twistCv + (dest == 2 ? index * m : 0.0f)) * 0.1f;
+        const float c = juce::jlimit (0.0f, 10.0f, crushKnob + (dest == 3 ? index * m : 0.0f));
+        const bool crushed = c > 0.05f;
+        const float levels = std::exp2 (10.0f - 0.78f * c);
+
+        // The knee is where the distorted phase reaches half a cycle: twist pulls it from the
+        // middle of the cycle towards its start.
+        const float knee = 0.5f - 0.45f * w;
+        const float riseScale = 0.5f / juce::jmax (knee, 0.01f);
+        const float fallScale = 0.5f / juce::jmax (1.0f - knee, 0.01f);
+        const float increment = f / sr * 0.5f;
+
+        // Two steps of the core at twice the sample rate.
+        float ab[2];
+        for (auto& value : ab)
+        {
+            phase = advancePhase (phase, increment);
+            const float d = phase < knee ? phase * riseScale : 0.5f + (phase - knee) * fallScale;
+            value = -std::cos (dsp::twoPi * d);
+            if (crushed)
+                value = (float) dsp::roundHalfAway (value * levels) / levels;
+        }
+
+        finalV[i] = decimator.process (ab[0], ab[1]);
+    }
+
+    modLamp.store (n > 0 ? (m + 1.0f) * 0.5f : 0.5f);
 }
 } // namespace vexlor

@@ -1,4 +1,5 @@
 #include "modules/WaveformReactor.h"
+#include "modules/Dsp.h"
 
 namespace vexlor
 {
@@ -23,8 +24,83 @@ WaveformReactor::WaveformReactor (juce::AudioProcessorValueTreeState& state, con
     modIndex = parameter (state, ".modindex");
 }
 
+void WaveformReactor::prepare (double newSampleRate, int maximumBlockSize)
+{
+    Module::prepare (newSampleRate, maximumBlockSize);
+    decimator.reset();
+}
+
 void WaveformReactor::process (int n)
 {
-    clearOutputs (n);
+    n = clipToBuffer (n, outputs[finalOut].buffer);
+
+    const float sr = (float) sampleRate;
+    const float coarseHz = valueOf (coarse);
+    const float tune = (valueOf (fine) + valueOf (transpose)) / 12.0f; // octaves
+    const float timbreKnob = valueOf (timbre);
+    const float foldOffset = (valueOf (sym) - 5.0f) / 5.0f * 1.1f;
+    const float foldScale = (int) valueOf (order) > 0 ? 3.0f : 1.6f;
+    const float modIncrement = valueOf (modFreq) / sr;
+    const int wave = (int) valueOf (modWave);
+    const int dest = (int) valueOf (modDest);
+    const float index = valueOf (modIndex);
+    const float maxHz = 0.45f * sr;
+
+    const float* pitchV = inputData (pitchIn);
+    const float* timbreV = inputData (timbreIn);
+    float* finalV = outputData (finalOut);
+    float* sineV = outputData (sineOut);
+    float* modV = outputData (modOscOut);
+
+    float u = 0.0f;
+
+    for (int i = 0; i < n; ++i)
+    {
+        modPhase = advancePhase (modPhase, modIncrement);
+        const float A = modPhase;
+
+        switch (wave)
+        {
+            case 1: u = A < 0.5f ? 4.0f * A - 1.0f : 3.0f - 4.0f * A; break;
+            case 2: u = 2.0f * A - 1.0f - dsp::polyBlep (A, modIncrement); break;
+            case 3:
+            {
+                float half = A + 0.5f;
+                if (half >= 1.0f)
+                    half -= 1.0f;
+                u = (A < 0.5f ? 1.0f : -1.0f) + dsp::polyBlep (A, modIncrement) - dsp::polyBlep (half, modIncrement);
+                break;
+            }
+            default: u = std::sin (dsp::twoPi * A); break;
+        }
+        modV[i] = 5.0f * u;
+
+        // NaN reads as 0 V; infinities are left to land on the frequency and timbre clamps.
+        const float pitch = std::isnan (pitchV[i]) ? 0.0f : pitchV[i];
+        const float timbreCv = std::isnan (timbreV[i]) ? 0.0f : timbreV[i];
+
+        // 1.2 V per octave.
+        float f = coarseHz * std::exp2 (pitch / 1.2f + tune);
+        if (dest == 1)
+            f *= std::exp2 (0.2f * index * u);
+        f = juce::jlimit (0.01f, maxHz, f);
+
+        const float depth = juce::jlimit (0.0f, 10.0f, timbreKnob + timbreCv + (dest == 2 ? index * u : 0.0f));
+        const float fold = (depth * 0.1f * foldScale + 0.35f) * juce::MathConstants<float>::pi;
+        const float amp = dest == 3 ? 1.0f - index * 0.05f * (1.0f - u) : 1.0f;
+
+        // Two steps of the core at twice the sample rate.
+        const float increment = f / sr * 0.5f;
+        phase = advancePhase (phase, increment);
+        const float a = std::sin (std::sin (dsp::twoPi * phase) * fold + foldOffset) * amp;
+        phase = advancePhase (phase, increment);
+        const float s = std::sin (dsp::twoPi * phase);
+        const float b = std::sin (s * fold + foldOffset) * amp;
+
+        sineV[i] = 5.0f * s;
+        finalV[i] = decimator.process (a, b);
+    }
+
+    modLamp.store (n > 0 ? (u + 1.0f) * 0.5f : 0.5f);
 }
 } // namespace vexlor

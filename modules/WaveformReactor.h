@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Module.h"
+#include "modules/HalfBandDecimator.h"
 
 namespace vexlor
 {
@@ -8,13 +9,22 @@ namespace vexlor
 class WaveformReactor : public Module
 {
 public:
+    enum Inputs { pitchIn, timbreIn };
+    enum Outputs { finalOut, sineOut, modOscOut };
+
     WaveformReactor (juce::AudioProcessorValueTreeState& state, const juce::String& instanceName);
 
+    // Clears the decimator; the phases run on.
+    void prepare (double newSampleRate, int maximumBlockSize) override;
     void process (int n) override;
 
-    std::atomic<float> modLamp { 0.5f };
+    std::atomic<float> modLamp { 0.5f }; // (m + 1) / 2 of the modulation oscillator's last value m
 
 private:
+    float phase = 0.0f;    // main oscillator, cycles in [0, 1)
+    float modPhase = 0.0f; // modulation oscillator, cycles in [0, 1)
+    HalfBandDecimator decimator;
+
     std::atomic<float>* coarse = nullptr;
     std::atomic<float>* fine = nullptr;
     std::atomic<float>* transpose = nullptr;

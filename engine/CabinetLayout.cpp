@@ -1,0 +1,139 @@
+#include "engine/CabinetLayout.h"
+
+namespace vexlor::cabinet
+{
+const char* const defaultModuleList = "midi,osc1,osc2,osc3,envA,envB,lpgA,lpgB,fltA,spcA,dlyA,revA,souA,out,seq,kbd,rotA";
+
+int moduleSlotWidth (const juce::String& key)
+{
+    for (auto* wide : { "seq", "kbd", "rot", "spc", "rtr", "loop" })
+        if (key.startsWith (wide))
+            return 2;
+    return 1;
+}
+
+namespace
+{
+// The bay number after "@": leading blanks and a sign allowed, digits up to the first non-digit.
+// Saturates instead of overflowing, so a hostile number just means "far beyond the cabinet".
+int parseBay (juce::String::CharPointerType text)
+{
+    text = text.findEndOfWhitespace();
+    const bool negative = *text == '-';
+    if (*text == '-' || *text == '+')
+        ++text;
+
+    juce::int64 value = 0;
+    while (text.isDigit())
+    {
+        value = juce::jmin (value * 10 + (text.getAndAdvance() - '0'), (juce::int64) 1 << 30);
+    }
+    return (int) (negative ? -value : value);
+}
+
+struct Occupancy
+{
+    std::vector<bool> taken;
+    int size;
+
+    explicit Occupancy (int cabinetSize) : taken ((size_t) juce::jmax (1, cabinetSize), false), size (cabinetSize) {}
+
+    bool fits (int bay, int width) const
+    {
+        if (bay < 0 || bay > size - width || (bay % bayColumns) + width > bayColumns)
+            return false;
+        for (int b = bay; b < bay + width; ++b)
+            if (taken[(size_t) b])
+                return false;
+        return true;
+    }
+
+    void take (int bay, int width)
+    {
+        for (int b = bay; b < bay + width; ++b)
+            taken[(size_t) b] = true;
+    }
+
+    int firstFit (int width) const
+    {
+        for (int bay = 0; bay <= size - width; ++bay)
+            if (fits (bay, width))
+                return bay;
+        return -1;
+    }
+};
+} // namespace
+
+CabinetLayout placeModules (const juce::String& moduleList, int size)
+{
+    size = juce::jlimit (0, maxBays, size);
+    Occupancy occupancy (size);
+    CabinetLayout layout;
+
+    for (auto& piece : juce::StringArray::fromTokens (moduleList, ",", {}))
+    {
+        if (piece.trim().isEmpty())
+            continue;
+
+        const int at = piece.indexOfChar ('@');
+        const auto key = (at < 0 ? piece : piece.substring (0, at)).trim();
+        const int width = moduleSlotWidth (key);
+        const int requested = at < 0 ? -1 : parseBay (piece.getCharPointer() + at + 1);
+
+        if (requested >= 0 && requested > size - width)
+        {
+            // Beyond a shrunken cabinet: keep the request so enlarging it brings the module back.
+            layout.push_back ({ key, requested });
+            continue;
+        }
+
+        int bay = requested >= 0 && occupancy.fits (requested, width) ? requested : occupancy.firstFit (width);
+
+        if (bay >= 0)
+            occupancy.take (bay, width);
+        else
+            bay = size;
+
+        layout.push_back ({ key, bay });
+    }
+
+    return layout;
+}
+
+int findBay (const CabinetLayout& others, const juce::String& key, int hint, int size)
+{
+    size = juce::jlimit (0, maxBays, size);
+    if (size <= 0)
+        return -1;
+
+    const int width = moduleSlotWidth (key);
+    Occupancy occupancy (size);
+
+    for (auto& entry : others)
+    {
+        const int w = moduleSlotWidth (entry.key);
+        if (entry.bay >= 0 && entry.bay <= size - w)
+            occupancy.take (entry.bay, w);
+    }
+
+    // The hint pulled left within its row so the module fits before the row end; then outward,
+    // the higher bay first at equal distance.
+    const int d = hint < 0 ? 0 : juce::jmin (hint, juce::jmax (size - width, 0));
+    const int start = (d / bayColumns) * bayColumns + juce::jmin (bayColumns - width, d % bayColumns);
+
+    for (int k = 0; k < size; ++k)
+        for (int bay : { start + k, start - k })
+            if (occupancy.fits (bay, width))
+                return bay;
+
+    return -1;
+}
+
+juce::String toModuleList (const CabinetLayout& layout)
+{
+    juce::StringArray entries;
+    for (auto& entry : layout)
+        entries.add (entry.key + "@" + juce::String (entry.bay));
+    return entries.joinIntoString (",");
+}
+} // namespace vexlor::cabinet

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+#include <vector>
+
+// The modules racked in the cabinet: (directory key, bay) pairs in the order of the stored list.
+// A bay at or beyond the cabinet size means the module is listed but has no place.
+struct CabinetEntry
+{
+    juce::String key;
+    int bay = 0;
+
+    bool operator== (const CabinetEntry&) const = default;
+};
+
+using CabinetLayout = std::vector<CabinetEntry>;
+
+namespace vexlor::cabinet
+{
+constexpr int bayColumns = 6;
+
+// Cabinet sizes read from a state are bounded to this before they size anything.
+constexpr int maxBays = 1024;
+
+extern const char* const defaultModuleList;
+
+// Two bays for the wide modules (sequencers, keyboards, filter banks, panners, loopers), else one.
+int moduleSlotWidth (const juce::String& key);
+
+// Places the entries of a stored "modules" list into a cabinet of the given size: a requested
+// bay when it is free and fits its row, else the first free place, else the size (no place).
+CabinetLayout placeModules (const juce::String& moduleList, int size);
+
+// The bay a module would take when dropped at the hint into the layout (its own entries removed
+// by the caller), or -1 when there is no room.
+int findBay (const CabinetLayout& others, const juce::String& key, int hint, int size);
+
+// The stored form of a layout: key@bay entries joined by ",".
+juce::String toModuleList (const CabinetLayout& layout);
+} // namespace vexlor::cabinet

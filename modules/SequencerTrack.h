@@ -1,0 +1,136 @@
+#pragma once
+
+#include "engine/Module.h"
+#include "modules/Dsp.h"
+#include "modules/SharedTables.h"
+#include <array>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+
+namespace vexlor
+{
+// Pulse countdowns and sample counters run for as long as the host plays. They stop at their
+// bound instead of wrapping after 2^31 samples (13.5 hours at 44.1 kHz), which would hold a gate
+// at 10 or lose a measured period.
+inline int countDown (int remaining) noexcept { return remaining > 0 ? remaining - 1 : 0; }
+inline int countUp (int count, int limit = INT_MAX) noexcept { return count < limit ? count + 1 : limit; }
+
+// Whole samples in a span of milliseconds, computed so that 4 ms at 48 kHz is exactly 192.
+inline int samplesInMilliseconds (double sampleRate, int milliseconds) noexcept
+{
+    return (int) juce::jlimit (0.0, (double) INT_MAX, std::floor (sampleRate * milliseconds / 1000.0));
+}
+
+// A stage knob (0 to 10) spread over three octaves of a scale, from an octave below the root;
+// the result is in volts at 1.2 V per octave (0.1 V per semitone).
+inline float quantiseToScale (float value, int scaleIndex, int root) noexcept
+{
+    const auto& scale = scales[juce::jlimit (0, scaleCount - 1, scaleIndex)];
+    const int c = scale.count;
+    const int k = juce::jlimit (0, 3 * c - 1, (int) std::floor (juce::jlimit (0.0f, 10.0f, value) * 0.1f * (float) (3 * c)));
+    return (float) (scale.degrees[k % c] + 12 * (k / c) - 12 + juce::jlimit (0, 11, root)) * 0.1f;
+}
+
+// One track of a step sequencer: an internal clock or a clock input steps through the stages,
+// each step starts a 5 ms pulse, and the stage value (optionally quantised) glides to the output.
+class SequencerTrack
+{
+public:
+    static constexpr int maxStages = 16;
+
+    // The track's parameters, read once per block.
+    struct Settings
+    {
+        float stepsPerSecond = 0.0f;
+        int steps = 1;
+        float glideCoefficient = 1.0f;
+        bool running = false;
+        bool quantise = false;
+        int root = 0;
+        int scale = 0;
+        int stageCount = maxStages; // 16 on a FlightPath track, 12 on an Orbit
+        std::array<float, maxStages> stageValues {};
+    };
+
+    // Reads any track's parameter pointers (rate, steps, glide, run, root, scale, quantise, stages).
+    template <typename Parameters>
+    static Settings read (const Parameters& p, double sampleRate) noexcept
+    {
+        Settings s;
+        s.stageCount = juce::jmin ((int) p.stages.size(), maxStages);
+        s.stepsPerSecond = valueOf (p.rate);
+        s.steps = juce::jlimit (1, s.stageCount, dsp::roundHalfAway (valueOf (p.steps)));
+        const float glide = valueOf (p.glide);
+        s.glideCoefficient = glide >= 0.001f ? dsp::onePoleCoefficient (sampleRate, glide * 0.25) : 1.0f;
+        s.running = valueOf (p.run) > 0.5f;
+        s.quantise = valueOf (p.quantise) > 0.5f;
+        s.root = juce::jlimit (0, 11, (int) valueOf (p.root));
+        s.scale = juce::jlimit (0, scaleCount - 1, (int) valueOf (p.scale));
+        for (int k = 0; k < s.stageCount; ++k)
+            s.stageValues[(size_t) k] = valueOf (p.stages[(size_t) k]);
+        return s;
+    }
+
+    void prepare (double newSampleRate) noexcept
+    {
+        sampleRate = newSampleRate;
+        phase = 0.0f;
+        glided = 0.0f;
+        stageIndex = 0;
+        pulseLeft = 0;
+        clockEdge.previous = false;
+        pulseLength = samplesInMilliseconds (sampleRate, 5);
+    }
+
+    void process (const Settings& s, const float* clock, float* cv, float* pulse, int n) noexcept
+    {
+        const float phaseStep = sampleRate > 0.0 ? (float) (s.stepsPerSecond / sampleRate) : 0.0f;
+
+        for (int i = 0; i < n; ++i)
+        {
+            bool advance = clockEdge (clock[i]);
+
+            if (s.running)
+            {
+                phase += phaseStep;
+                if (phase >= 1.0f)
+                {
+                    phase -= 1.0f;
+                    advance = true;
+                }
+            }
+
+            // The modulo also brings back a stage left beyond a step count lowered meanwhile.
+            if (advance)
+            {
+                stageIndex = (stageIndex + 1) % s.steps;
+                pulseLeft = pulseLength;
+            }
+
+            float v = s.stageValues[(size_t) juce::jmin (stageIndex, s.stageCount - 1)];
+            if (s.quantise)
+                v = quantiseToScale (v, s.scale, s.root);
+
+            glided = dsp::finiteOr (glided + (v - glided) * s.glideCoefficient, v);
+            cv[i] = glided;
+
+            pulse[i] = pulseLeft > 0 ? 10.0f : 0.0f;
+            pulseLeft = countDown (pulseLeft);
+        }
+
+        phase = dsp::finiteOr (phase);
+    }
+
+    int stage() const noexcept { return stageIndex; }
+
+private:
+    double sampleRate = 44100.0;
+    float phase = 0.0f;   // cycles of the internal clock
+    float glided = 0.0f;  // the output after glide
+    int stageIndex = 0;
+    int pulseLeft = 0;    // samples the pulse stays high
+    int pulseLength = 220;
+    dsp::EdgeDetector clockEdge;
+};
+} // namespace vexlor

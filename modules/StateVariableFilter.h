@@ -1,0 +1,62 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+#include <cmath>
+
+// The trapezoidal (zero-delay feedback) state-variable filter of the morphing filter and the
+// filter bank: two integrator states, low-, band- and high-pass from the same update.
+namespace vexlor::dsp
+{
+// Coefficients for one cutoff and damping k = 1 / Q. The cutoff must lie below half the sample
+// rate; callers clamp it first.
+struct SvfCoefficients
+{
+    float k = 2.0f;
+    float a1 = 1.0f;
+    float a2 = 0.0f;
+    float a3 = 0.0f;
+
+    static SvfCoefficients forCutoff (float cutoff, float sampleRate, float damping) noexcept
+    {
+        const float g = std::tan (juce::MathConstants<float>::pi * cutoff / sampleRate);
+        SvfCoefficients c;
+        c.k = damping;
+        c.a1 = 1.0f / (1.0f + g * (g + damping));
+        c.a2 = g * c.a1;
+        c.a3 = g * c.a2;
+        return c;
+    }
+};
+
+struct SvfOutputs
+{
+    float low;
+    float band;
+    float high;
+};
+
+struct StateVariableFilter
+{
+    float s1 = 0.0f;
+    float s2 = 0.0f;
+
+    void reset() noexcept { s1 = s2 = 0.0f; }
+
+    // One sample. States that overflowed are cleared so the filter recovers once its input is
+    // sane again; the outputs of that one sample may then be non-finite and are the caller's to
+    // guard.
+    SvfOutputs process (float x, const SvfCoefficients& c) noexcept
+    {
+        const float e = x - s2;
+        const float bp = c.a1 * s1 + c.a2 * e;
+        const float lp = s2 + c.a2 * s1 + c.a3 * e;
+        s1 = 2.0f * bp - s1;
+        s2 = 2.0f * lp - s2;
+
+        if (! (std::isfinite (s1) && std::isfinite (s2)))
+            reset();
+
+        return { lp, bp, x - c.k * bp - lp };
+    }
+};
+} // namespace vexlor::dsp
