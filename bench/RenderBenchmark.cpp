@@ -90,10 +90,70 @@ void rackAlone (VexlorProcessor& p, const juce::String& key)
         set (p, key + suffix, 1.0f);
 }
 
+// Twelve voices, each an oscillator through an envelope-opened low-pass gate, clocked by
+// sequencers, mixed, and sent through delays and reverbs: many instances at once.
+void rackHeavyPatch (VexlorProcessor& p)
+{
+    using vexlor::Cable;
+    p.initPatch();
+    const auto at = [&p] (const juce::String& key) { return p.moduleIndexForName (key); };
+    const juce::String letters = "ABCDEF";
+
+    juce::StringArray racked { "midi", "out", "penA", "penB", "seq", "seq2", "seq3", "mixA", "mixB", "dlyA", "dlyB", "revA", "revB", "souA" };
+    for (int voice = 0; voice < 12; ++voice)
+    {
+        const auto group = juce::String::charToString (letters[voice / 4]);
+        const int channel = voice % 4;
+        const juce::String osc = "osc" + juce::String (voice + 1), env = "env" + group, lpg = "lpg" + group;
+        const juce::String seq = voice < 4 ? "seq" : "seq" + juce::String (voice / 4 + 1);
+        racked.addIfNotAlreadyThere (osc);
+        racked.addIfNotAlreadyThere (env);
+        racked.addIfNotAlreadyThere (lpg);
+
+        p.connectCable ({ at (seq), voice % 2 == 0 ? 0 : 2, at (osc), 0 });                // pitch
+        p.connectCable ({ at (seq), voice % 2 == 0 ? 1 : 3, at (env), channel });          // gate
+        p.connectCable ({ at (env), channel, at (lpg), 4 + channel });
+        p.connectCable ({ at (osc), 0, at (lpg), channel });
+        p.connectCable ({ at (lpg), channel, at (voice < 6 ? "mixA" : "mixB"), voice % 6 });
+        p.connectCable ({ at ("souA"), 3 + voice % 2, at (osc), 1 });                      // timbre
+    }
+    for (auto* seq : { "seq", "seq2", "seq3" })
+    {
+        p.connectCable ({ at ("penA"), 0, at (seq), 0 });
+        p.connectCable ({ at ("penB"), 1, at (seq), 1 });
+    }
+    for (auto* mix : { "mixA", "mixB" })
+    {
+        p.connectCable ({ at (mix), 0, at ("dlyA"), 0 });
+        p.connectCable ({ at (mix), 1, at ("dlyB"), 1 });
+        p.connectCable ({ at (mix), 0, at ("out"), 0 });
+        p.connectCable ({ at (mix), 1, at ("out"), 1 });
+    }
+    p.connectCable ({ at ("dlyA"), 0, at ("revA"), 0 });
+    p.connectCable ({ at ("dlyB"), 1, at ("revB"), 1 });
+    p.connectCable ({ at ("revA"), 0, at ("out"), 2 });
+    p.connectCable ({ at ("revB"), 1, at ("out"), 3 });
+
+    p.getParameterState().state.getChildWithName ("CABINET").setProperty ("modules", racked.joinIntoString (","), nullptr);
+    p.syncCabinetToGraph();
+    for (auto* id : { "penA.run", "penB.run", "seqA.run", "seqB.run", "seq2A.run", "seq2B.run", "seq3A.run", "seq3B.run" })
+        set (p, id, 1.0f);
+}
+
+// Every one of the 386 modules running, on the default cables.
+void rackEverything (VexlorProcessor& p)
+{
+    std::vector<int> every ((size_t) p.getGraph().getNumModules());
+    std::iota (every.begin(), every.end(), 0);
+    p.getGraph().setInCabinet (every);
+}
+
 std::vector<Case> makeCases()
 {
     std::vector<Case> cases;
     cases.push_back ({ "default voice (osc -> env -> lpg -> reverb)", [] (VexlorProcessor&) {} });
+    cases.push_back ({ "heavy: twelve sequenced voices, delays, reverbs", rackHeavyPatch });
+    cases.push_back ({ "every module running", rackEverything });
 
     for (auto* key : { "osc1", "twsA", "envA", "lpgA", "dlyA", "revA", "fltA", "spcA", "shfA", "mixA", "rtrA", "mmA",
                        "souA", "penA", "seq", "rotA", "loopA", "prgB", "kbd" })

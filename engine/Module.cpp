@@ -25,11 +25,15 @@ void Module::clearOutputs (int n) noexcept
 
 std::atomic<float>* Module::parameter (juce::AudioProcessorValueTreeState& state, const juce::String& suffix) const
 {
-    if (auto* value = state.getRawParameterValue (name + suffix))
+    return parameterById (state, name + suffix);
+}
+
+std::atomic<float>* parameterById (juce::AudioProcessorValueTreeState& state, const juce::String& id)
+{
+    if (auto* value = state.getRawParameterValue (id))
         return value;
 
-    // Every id a module asks for is in the catalogue; a miss is a programming error. Reading a
-    // steady zero keeps a release build running rather than crashing on the audio thread.
+    // Reading a steady zero keeps a release build running rather than crashing on the audio thread.
     jassertfalse;
     static std::atomic<float> missing { 0.0f };
     return &missing;

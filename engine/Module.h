@@ -66,6 +66,10 @@ protected:
     const float* inputData (int port) const noexcept { return inputs[(size_t) port].buffer.data(); }
 };
 
+// The live value of the parameter with this full id, in the parameter's own units. Every id a
+// module asks for is in the catalogue; a miss is a programming error that reads a steady zero.
+std::atomic<float>* parameterById (juce::AudioProcessorValueTreeState& state, const juce::String& id);
+
 // Reads a parameter's value once for a block.
 inline float valueOf (const std::atomic<float>* p) noexcept { return p->load (std::memory_order_relaxed); }
 } // namespace vexlor

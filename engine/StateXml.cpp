@@ -31,11 +31,19 @@ bool nestsTooDeep (const juce::String& text)
     }
     return false;
 }
+
+// JUCE's parser steps through text by UTF-8 sequence, so a malformed sequence near the end would
+// carry it past the terminator: such text is refused before it is parsed.
+bool isValidUtf8 (const char* bytes, size_t length)
+{
+    return length <= (size_t) std::numeric_limits<int>::max() && juce::CharPointer_UTF8::isValidString (bytes, (int) length);
+}
 } // namespace
 
 std::unique_ptr<juce::XmlElement> parseText (const juce::String& text)
 {
-    if (text.isEmpty() || nestsTooDeep (text))
+    const auto* raw = text.toRawUTF8();
+    if (text.isEmpty() || ! isValidUtf8 (raw, std::strlen (raw)) || nestsTooDeep (text))
         return {};
 
     juce::XmlDocument document (text);
@@ -56,6 +64,9 @@ std::unique_ptr<juce::XmlElement> parseBlob (const void* data, int sizeInBytes)
         return {};
 
     const int length = juce::jmin (sizeInBytes - 8, declaredLength);
+    if (! isValidUtf8 (bytes + 8, (size_t) length))
+        return {};
+
     return parseText (juce::String::fromUTF8 (bytes + 8, length));
 }
 

@@ -13,11 +13,10 @@ Bridge::Bridge (juce::AudioProcessorValueTreeState& state) : Module ("bridge")
     // The bridge's ids are fixed rather than built from its instance name.
     for (int k = 1; k <= 4; ++k)
     {
-        level[(size_t) k - 1] = state.getRawParameterValue ("out.lev" + juce::String (k));
-        pan[(size_t) k - 1] = state.getRawParameterValue ("out.pan" + juce::String (k));
+        level[(size_t) k - 1] = parameterById (state, "out.lev" + juce::String (k));
+        pan[(size_t) k - 1] = parameterById (state, "out.pan" + juce::String (k));
     }
-    master = state.getRawParameterValue ("out.master");
-    jassert (master != nullptr);
+    master = parameterById (state, "out.master");
 }
 
 void Bridge::prepare (double newSampleRate, int maximumBlockSize)

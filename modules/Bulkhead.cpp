@@ -7,16 +7,6 @@ namespace
 {
 enum ChannelType { atten = 0, slew = 1, attackRelease = 2, amplifier = 3, lfo = 4 };
 
-// A cable can carry whatever a broken upstream module made. A non-finite sample counts as 0 V and
-// the rest is held within a rail far beyond any patch signal, so a slew never has to climb down
-// from 1e30 and nothing overflows.
-constexpr float inputRail = 1000.0f;
-
-inline float safeInput (float x) noexcept
-{
-    return std::isfinite (x) ? juce::jlimit (-inputRail, inputRail, x) : 0.0f;
-}
-
 const float logOf1250 = std::log (1250.0f);
 } // namespace
 
@@ -77,7 +67,7 @@ void Bulkhead::processChannel (size_t c, int n) noexcept
 
     const float g = valueOf (k1[c]) * 0.1f;
     const float l = valueOf (k2[c]) * 0.1f;
-    const float dt = (float) (1.0 / sampleRate);
+    const float dt = dsp::secondsPerSample (sampleRate);
     const float* u = inputData (inPort);
     const float* v = inputData (modPort);
     float* out = outputData ((int) c);
@@ -88,7 +78,7 @@ void Bulkhead::processChannel (size_t c, int n) noexcept
         {
             const float offset = (l - 0.5f) * 10.0f;
             for (int i = 0; i < n; ++i)
-                out[i] = safeInput (u[i]) * g + offset;
+                out[i] = dsp::safeInput (u[i]) * g + offset;
             break;
         }
 
@@ -100,7 +90,7 @@ void Bulkhead::processChannel (size_t c, int n) noexcept
             float f = channel.follower;
             for (int i = 0; i < n; ++i)
             {
-                const float x = safeInput (u[i]);
+                const float x = dsp::safeInput (u[i]);
                 f += (x - f) * (x > f ? rise : fall);
                 out[i] = f;
             }
@@ -115,7 +105,7 @@ void Bulkhead::processChannel (size_t c, int n) noexcept
             float level = channel.envelope;
             for (int i = 0; i < n; ++i)
             {
-                if (safeInput (u[i]) > 2.5f)
+                if (dsp::safeInput (u[i]) > 2.5f)
                     level += (1.0f - level) * attack;
                 else
                     level -= level * release;
@@ -134,8 +124,8 @@ void Bulkhead::processChannel (size_t c, int n) noexcept
             float f = channel.follower;
             for (int i = 0; i < n; ++i)
             {
-                f += (juce::jlimit (0.0f, 1.0f, safeInput (v[i]) * 0.1f) - f) * smoothing;
-                out[i] = maximumGain * f * safeInput (u[i]);
+                f += (juce::jlimit (0.0f, 1.0f, dsp::safeInput (v[i]) * 0.1f) - f) * smoothing;
+                out[i] = maximumGain * f * dsp::safeInput (u[i]);
             }
             channel.follower = f;
             break;
@@ -150,10 +140,8 @@ void Bulkhead::processChannel (size_t c, int n) noexcept
             float phase = channel.phase;
             for (int i = 0; i < n; ++i)
             {
-                const float b = juce::jlimit (0.0f, 1.0f, safeInput (v[i]) * 0.02f + g);
-                phase += 0.02f * std::exp (b * logOf1250) * dt;
-                if (phase >= 1.0f)
-                    phase -= std::floor (phase);
+                const float b = juce::jlimit (0.0f, 1.0f, dsp::safeInput (v[i]) * 0.02f + g);
+                dsp::advancePhase (phase, 0.02f * std::exp (b * logOf1250) * dt);
                 out[i] = depth * std::sin (dsp::twoPi * phase) + offset;
             }
             channel.phase = phase;
@@ -162,7 +150,6 @@ void Bulkhead::processChannel (size_t c, int n) noexcept
     }
 
     channel.follower = dsp::finiteOr (channel.follower);
-    channel.phase = dsp::finiteOr (channel.phase);
     channel.envelope = dsp::finiteOr (channel.envelope);
 
     float peak = 0.0f;

@@ -9,16 +9,6 @@ enum InputPort { firstChannelIn = 0, panCv1In = 6, panCv2In = 7 };
 enum OutputPort { leftOut = 0, rightOut = 1, envOut = 2 };
 
 constexpr float quarterPi = 0.78539816f;
-
-// A cable can carry whatever a broken upstream module made. A non-finite sample counts as silence
-// and the rest is held within a rail far beyond any patch signal, so the channel sums cannot
-// overflow and the follower never has to climb down from 1e30.
-constexpr float inputRail = 1000.0f;
-
-inline float safeInput (float x) noexcept
-{
-    return std::isfinite (x) ? juce::jlimit (-inputRail, inputRail, x) : 0.0f;
-}
 } // namespace
 
 Conflux::Conflux (juce::AudioProcessorValueTreeState& state, const juce::String& instanceName)
@@ -82,7 +72,7 @@ void Conflux::process (int n)
             {
                 // The pan law only needs recomputing when the pan moves, which a steady or
                 // unpatched control input never does.
-                const float q = juce::jlimit (-1.0f, 1.0f, safeInput (panCv[i]) * 0.2f + knob);
+                const float q = juce::jlimit (-1.0f, 1.0f, dsp::safeInput (panCv[i]) * 0.2f + knob);
                 if (q != lastQ)
                 {
                     const float theta = (q + 1.0f) * quarterPi;
@@ -91,7 +81,7 @@ void Conflux::process (int n)
                     lastQ = q;
                 }
 
-                const float s = channelGain * safeInput (x[i]);
+                const float s = channelGain * dsp::safeInput (x[i]);
                 left[i] += toLeft * s;
                 right[i] += toRight * s;
                 peak = juce::jmax (peak, std::abs (s));
@@ -105,7 +95,7 @@ void Conflux::process (int n)
 
             for (int i = 0; i < n; ++i)
             {
-                const float s = channelGain * safeInput (x[i]);
+                const float s = channelGain * dsp::safeInput (x[i]);
                 left[i] += toLeft * s;
                 right[i] += toRight * s;
                 peak = juce::jmax (peak, std::abs (s));

@@ -89,9 +89,7 @@ void Doppler::process (int n)
         previousInput = x;
 
         const float f = juce::jlimit (0.0f, highestShift, baseShift * std::exp2 (dsp::finiteOr (cv[i]) / 1.2f));
-        phase += f / sr;
-        if (phase >= 1.0f)
-            phase -= std::floor (phase);
+        dsp::advancePhase (phase, f / sr);
 
         const float s = std::sin (dsp::twoPi * phase);
         const float c = std::cos (dsp::twoPi * phase);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <juce_core/juce_core.h>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -22,6 +23,101 @@ inline int roundHalfAway (float x) noexcept { return (int) std::round (x); }
 
 // A state variable that picked up a non-finite value is reset rather than left to spread.
 inline float finiteOr (float x, float fallback = 0.0f) noexcept { return std::isfinite (x) ? x : fallback; }
+
+// A NaN control voltage reads as 0 V; infinities are left to land on the clamps that follow.
+inline float zeroIfNaN (float x) noexcept { return std::isnan (x) ? 0.0f : x; }
+
+// A cable can carry whatever a broken upstream module made. A non-finite sample counts as 0 V and
+// the rest is held within a rail far beyond any patch signal, so sums cannot overflow and no
+// smoother or follower has to climb down from 1e30.
+constexpr float inputRail = 1000.0f;
+
+inline float safeInput (float x) noexcept
+{
+    return std::isfinite (x) ? juce::jlimit (-inputRail, inputRail, x) : 0.0f;
+}
+
+// Coefficient of a one-pole low-pass with its corner at cutoffHz, held to at most 0.4 of the
+// sample rate.
+inline float lowPassCoefficient (double sampleRate, double cutoffHz) noexcept
+{
+    const double corner = juce::jmin (0.4 * sampleRate, cutoffHz);
+    return (float) (1.0 - std::exp (-2.0 * juce::MathConstants<double>::pi * corner / sampleRate));
+}
+
+// The length of a sample in seconds; 0 for a module without a sample rate.
+inline float secondsPerSample (double sampleRate) noexcept
+{
+    return sampleRate > 0.0 ? (float) (1.0 / sampleRate) : 0.0f;
+}
+
+// A length in samples as a whole count that stays an int however long the length or odd the
+// sample rate.
+inline int wholeSamples (double length) noexcept
+{
+    return (int) juce::jlimit (0.0, (double) INT_MAX, std::floor (length));
+}
+
+// Whole samples in a span of milliseconds, computed so that 4 ms at 48 kHz is exactly 192.
+inline int samplesInMilliseconds (double sampleRate, int milliseconds) noexcept
+{
+    return wholeSamples (sampleRate * milliseconds / 1000.0);
+}
+
+// Pulse countdowns and sample counters run for as long as the host plays. They stop at their
+// bound instead of wrapping after 2^31 samples (13.5 hours at 44.1 kHz), which would hold a gate
+// at 10 or lose a measured period.
+inline int countDown (int remaining) noexcept { return remaining > 0 ? remaining - 1 : 0; }
+inline int countUp (int count, int limit = INT_MAX) noexcept { return count < limit ? count + 1 : limit; }
+
+// One sample of a gate output driven by a countdown: 10 V while samples remain, then one fewer.
+inline float countDownPulse (int& samplesLeft) noexcept
+{
+    const float level = samplesLeft > 0 ? 10.0f : 0.0f;
+    samplesLeft = countDown (samplesLeft);
+    return level;
+}
+
+// Advances a phase in cycles (float or double) and keeps it in [0, 1), in either direction.
+// Returns true when the phase passed the end of a cycle forwards. A phase that went non-finite
+// restarts at 0 instead of silencing an oscillator or stopping a clock for good.
+template <typename Phase>
+bool advancePhase (Phase& phase, Phase increment) noexcept
+{
+    phase += increment;
+    if (phase >= Phase (0) && phase < Phase (1)) // nearly every sample: no wrap to do
+        return false;
+
+    const bool wrapped = phase >= Phase (1);
+    if (wrapped)
+    {
+        phase -= Phase (1);
+        if (phase >= Phase (1)) // only when the increment itself exceeds a cycle
+            phase -= std::floor (phase);
+    }
+    else if (phase < Phase (0))
+    {
+        phase -= std::floor (phase);
+        if (phase >= Phase (1)) // a tiny negative phase rounds up to 1 after the wrap
+            phase = Phase (0);
+    }
+
+    if (! std::isfinite (phase))
+        phase = Phase (0);
+    return wrapped;
+}
+
+// An oscillator's frequency in Hz: the coarse knob raised by the pitch input at 1.2 V per octave,
+// by a tuning and by a modulation (both in octaves), held between 0.01 Hz and 0.45 of the sample
+// rate. A NaN pitch reads as 0 V; infinite ones land on the limits.
+inline float oscillatorFrequency (float coarseHz, float pitchVolts, float tuneOctaves, float modulationOctaves,
+                                  float sampleRate) noexcept
+{
+    float f = coarseHz * std::exp2 (zeroIfNaN (pitchVolts) / 1.2f + tuneOctaves);
+    if (modulationOctaves != 0.0f) // exp2 (0) is exactly 1: skipping it only saves time
+        f *= std::exp2 (modulationOctaves);
+    return juce::jlimit (0.01f, 0.45f * sampleRate, f);
+}
 
 // Rising edges through 2.5 V, the threshold of every trigger and clock input.
 struct EdgeDetector

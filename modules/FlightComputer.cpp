@@ -25,8 +25,8 @@ void FlightComputer::prepare (double newSampleRate, int maximumBlockSize)
     pulseCountdown = 0;
     currentSlot = 0;
     direction = 1;
-    previousAdvance = false;
-    pulseLength = (int) (0.004 * sampleRate);
+    advanceEdge.previous = false;
+    pulseLength = dsp::samplesInMilliseconds (sampleRate, 4);
     changeLamp.store (0.0f);
 }
 
@@ -46,26 +46,14 @@ void FlightComputer::process (int n)
 
     for (int i = 0; i < n; ++i)
     {
-        const bool high = advanceInput != nullptr && advanceInput[i] > 2.5f;
-        bool advances = high && ! previousAdvance;
-        previousAdvance = high;
-
-        if (running)
-        {
-            phase += step;
-            if (phase >= 1.0)
-            {
-                phase -= std::floor (phase);
-                advances = true;
-            }
-        }
+        bool advances = advanceEdge (advanceInput != nullptr ? advanceInput[i] : 0.0f);
+        if (running && dsp::advancePhase (phase, step))
+            advances = true;
 
         if (advances)
             advance (orderIndex, slotCount);
 
-        chg[i] = pulseCountdown > 0 ? 10.0f : 0.0f;
-        if (pulseCountdown > 0)
-            --pulseCountdown;
+        chg[i] = dsp::countDownPulse (pulseCountdown);
     }
 
     changeLamp.store (pulseCountdown > 0 ? 1.0f : 0.0f);
@@ -116,7 +104,7 @@ void FlightComputer::advance (int orderIndex, int slotCount) noexcept
 
 void FlightComputer::programChange (int program) noexcept
 {
-    const int slotCount = juce::jlimit (2, 8, (int) std::round (valueOf (slots)));
+    const int slotCount = juce::jlimit (2, 8, dsp::roundHalfAway (valueOf (slots)));
     currentSlot = juce::jlimit (0, slotCount - 1, program);
     activeSlot.store (currentSlot);
     changeCount.fetch_add (1);

@@ -42,7 +42,7 @@ private:
 
     double phase = 0.0; // cycles of the advance clock
     int direction = 1; // of the ping-pong walk
-    bool previousAdvance = false;
+    dsp::EdgeDetector advanceEdge;
     dsp::Xorshift64 generator;
 };
 } // namespace vexlor

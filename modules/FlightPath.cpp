@@ -13,20 +13,7 @@ FlightPath::FlightPath (juce::AudioProcessorValueTreeState& state, const juce::S
     addOutput ("pulseB", gate);
 
     for (size_t t = 0; t < 2; ++t)
-        fetchTrack (state, track[t], t == 0 ? "A" : "B");
-}
-
-void FlightPath::fetchTrack (juce::AudioProcessorValueTreeState& state, TrackParameters& p, const juce::String& letter)
-{
-    p.rate = parameter (state, letter + ".rate");
-    p.steps = parameter (state, letter + ".steps");
-    p.glide = parameter (state, letter + ".glide");
-    p.run = parameter (state, letter + ".run");
-    p.root = parameter (state, letter + ".root");
-    p.scale = parameter (state, letter + ".scale");
-    p.quantise = parameter (state, letter + ".quant");
-    for (size_t k = 0; k < p.stages.size(); ++k)
-        p.stages[k] = parameter (state, letter + ".s" + juce::String ((int) k + 1));
+        track[t].fetch (state, name + (t == 0 ? "A" : "B"));
 }
 
 void FlightPath::prepare (double newSampleRate, int maximumBlockSize)

@@ -17,20 +17,7 @@ public:
     std::array<std::atomic<int>, 2> currentStep {};
 
 private:
-    struct TrackParameters
-    {
-        std::atomic<float>* rate = nullptr;
-        std::atomic<float>* steps = nullptr;
-        std::atomic<float>* glide = nullptr;
-        std::atomic<float>* run = nullptr;
-        std::atomic<float>* root = nullptr;
-        std::atomic<float>* scale = nullptr;
-        std::atomic<float>* quantise = nullptr;
-        std::array<std::atomic<float>*, 16> stages {};
-    };
-    std::array<TrackParameters, 2> track {};
+    std::array<TrackParameters<16>, 2> track {};
     std::array<SequencerTrack, 2> sequencer {};
-
-    void fetchTrack (juce::AudioProcessorValueTreeState&, TrackParameters&, const juce::String& letter);
 };
 } // namespace vexlor

@@ -51,18 +51,4 @@ struct HalfBandDecimator
         return out;
     }
 };
-
-// Advances an oscillator phase in cycles and keeps it in [0, 1). A phase that went non-finite
-// restarts at 0 instead of silencing the oscillator for good.
-inline float advancePhase (float phase, float increment) noexcept
-{
-    phase += increment;
-    if (phase >= 1.0f)
-    {
-        phase -= 1.0f;
-        if (phase >= 1.0f) // only when the increment itself exceeds a cycle
-            phase -= std::floor (phase);
-    }
-    return dsp::finiteOr (phase);
-}
 } // namespace vexlor

@@ -8,11 +8,8 @@ namespace
 constexpr int barsPerSetting[] = { 1, 2, 4, 8, 16 };
 constexpr double gridBeatsPerSetting[] = { 0.0, 1.0, 0.5, 0.25, 0.125 };
 
-// A length in samples that stays an int however long the loop or odd the sample rate.
-int samplesOf (double length) noexcept
-{
-    return (int) juce::jlimit (1.0, (double) std::numeric_limits<int>::max(), std::floor (length));
-}
+// A length in samples of at least one, so a loop or grid is never empty.
+int samplesOf (double length) noexcept { return juce::jmax (1, dsp::wholeSamples (length)); }
 
 template <typename Iterator>
 int risingEventsIn (Iterator first, Iterator last) noexcept
@@ -48,9 +45,10 @@ void MemoryCore::prepare (double newSampleRate, int maximumBlockSize)
     position = 0;
     gateCountdown = 0;
     barCountdown = 0;
-    previousGate = previousClock = previousRec = playedGate = false;
+    previousGate = previousRec = playedGate = false;
+    clockEdge.previous = false;
     playedPitch = 0.0f;
-    pulseLength = (int) (0.005 * sampleRate);
+    pulseLength = dsp::samplesInMilliseconds (sampleRate, 5);
 }
 
 void MemoryCore::process (int n)
@@ -87,10 +85,8 @@ void MemoryCore::process (int n)
 
     for (int i = 0; i < n; ++i)
     {
-        const bool clock = clockInput[i] > 2.5f;
-        if (clock && ! previousClock)
+        if (clockEdge (clockInput[i]))
             position = 0;
-        previousClock = clock;
 
         if (position == 0)
             barCountdown = pulseLength;
@@ -145,12 +141,8 @@ void MemoryCore::process (int n)
             pitch[i] = playedPitch;
             gateOutput[i] = (isPlaying && playedGate) || gateCountdown > 0 ? 10.0f : 0.0f;
         }
-        bar[i] = barCountdown > 0 ? 10.0f : 0.0f;
-
-        if (gateCountdown > 0)
-            --gateCountdown;
-        if (barCountdown > 0)
-            --barCountdown;
+        bar[i] = dsp::countDownPulse (barCountdown);
+        gateCountdown = dsp::countDown (gateCountdown);
 
         // A loop shortened behind the play position starts over instead of running on.
         if ((isPlaying || isRecording) && ++position >= loopLength)

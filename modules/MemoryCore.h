@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Module.h"
+#include "modules/Dsp.h"
 
 namespace vexlor
 {
@@ -57,7 +58,7 @@ private:
     int barCountdown = 0;
     int pulseLength = 240; // 5 ms
     bool previousGate = false;
-    bool previousClock = false;
+    dsp::EdgeDetector clockEdge;
     bool previousRec = false;
     bool playedGate = false;
     float playedPitch = 0.0f; // volts

@@ -9,20 +9,7 @@ Orbit::Orbit (juce::AudioProcessorValueTreeState& state, const juce::String& ins
     addOutput ("cv", controlVoltage);
     addOutput ("pulse", gate);
 
-    fetchTrack (state, track, {});
-}
-
-void Orbit::fetchTrack (juce::AudioProcessorValueTreeState& state, TrackParameters& p, const juce::String& letter)
-{
-    p.rate = parameter (state, letter + ".rate");
-    p.steps = parameter (state, letter + ".steps");
-    p.glide = parameter (state, letter + ".glide");
-    p.run = parameter (state, letter + ".run");
-    p.root = parameter (state, letter + ".root");
-    p.scale = parameter (state, letter + ".scale");
-    p.quantise = parameter (state, letter + ".quant");
-    for (size_t k = 0; k < p.stages.size(); ++k)
-        p.stages[k] = parameter (state, letter + ".s" + juce::String ((int) k + 1));
+    track.fetch (state, name);
 }
 
 void Orbit::prepare (double newSampleRate, int maximumBlockSize)

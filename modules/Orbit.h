@@ -17,20 +17,7 @@ public:
     std::atomic<int> currentStep { 0 };
 
 private:
-    struct TrackParameters
-    {
-        std::atomic<float>* rate = nullptr;
-        std::atomic<float>* steps = nullptr;
-        std::atomic<float>* glide = nullptr;
-        std::atomic<float>* run = nullptr;
-        std::atomic<float>* root = nullptr;
-        std::atomic<float>* scale = nullptr;
-        std::atomic<float>* quantise = nullptr;
-        std::array<std::atomic<float>*, 12> stages {};
-    };
-    TrackParameters track {};
+    TrackParameters<12> track {};
     SequencerTrack sequencer;
-
-    void fetchTrack (juce::AudioProcessorValueTreeState&, TrackParameters&, const juce::String& letter);
 };
 } // namespace vexlor

@@ -1,5 +1,4 @@
 #include "modules/Pulsar.h"
-#include "modules/SequencerTrack.h"
 #include "modules/SharedTables.h"
 
 namespace vexlor
@@ -37,14 +36,14 @@ void Pulsar::prepare (double newSampleRate, int maximumBlockSize)
     pulseLeft.fill (0);
     patternValue = 1;
     patternDirection = 1;
-    period = samplesInMilliseconds (newSampleRate, 1000);
+    period = dsp::samplesInMilliseconds (newSampleRate, 1000);
     countedSamples = 0;
     scheduleCountdown = -1;
     spacing = 0;
     ratchetsLeft = 0;
-    pulseLength = samplesInMilliseconds (newSampleRate, 4);
-    shortestPeriod = samplesInMilliseconds (newSampleRate, 10);
-    longestPeriod = samplesInMilliseconds (newSampleRate, 10000);
+    pulseLength = dsp::samplesInMilliseconds (newSampleRate, 4);
+    shortestPeriod = dsp::samplesInMilliseconds (newSampleRate, 10);
+    longestPeriod = dsp::samplesInMilliseconds (newSampleRate, 10000);
     countLimit = (int) juce::jmin ((std::int64_t) INT_MAX, 2 * (std::int64_t) longestPeriod + 1);
     clockEdge.previous = false;
     ratchetEdge.previous = false;
@@ -98,7 +97,7 @@ void Pulsar::process (int n)
     const int divisionB = divisionFor (valueOf (divB));
     const int ratchetRule = juce::jlimit (0, 4, (int) valueOf (rule));
     const float tockChance = valueOf (density) * 0.1f;
-    const float secondsPerSample = sampleRate > 0.0 ? (float) (1.0 / sampleRate) : 0.0f;
+    const float secondsPerSample = dsp::secondsPerSample (sampleRate);
 
     const float* clockIn = inputData (0);
     const float* ratchetIn = inputData (1);
@@ -112,16 +111,10 @@ void Pulsar::process (int n)
 
         if (running)
         {
-            swingPhase += ticksPerSecond * 0.5f * secondsPerSample;
-            if (swingPhase >= 1.0f)
-                swingPhase -= 1.0f;
-
-            clockPhase += (std::sin (dsp::twoPi * swingPhase) * swingDepth + 1.0f) * ticksPerSecond * secondsPerSample;
-            if (clockPhase >= 1.0f)
-            {
-                clockPhase -= 1.0f;
+            dsp::advancePhase (swingPhase, ticksPerSecond * 0.5f * secondsPerSample);
+            const float clockStep = (std::sin (dsp::twoPi * swingPhase) * swingDepth + 1.0f) * ticksPerSecond * secondsPerSample;
+            if (dsp::advancePhase (clockPhase, clockStep))
                 tick = true;
-            }
         }
 
         if (tick)
@@ -150,7 +143,7 @@ void Pulsar::process (int n)
             ratchetInputInUse = true;
         const bool trigger = ratchetHigh ? ratchetRising : (tick && ! ratchetInputInUse);
 
-        countedSamples = countUp (countedSamples, countLimit);
+        countedSamples = dsp::countUp (countedSamples, countLimit);
         if (ratchetInputInUse && (std::int64_t) countedSamples > 2 * (std::int64_t) period)
             ratchetInputInUse = false;
 
@@ -179,14 +172,8 @@ void Pulsar::process (int n)
         }
 
         for (size_t k = 0; k < pulseCount; ++k)
-        {
-            out[k][i] = pulseLeft[k] > 0 ? 10.0f : 0.0f;
-            pulseLeft[k] = countDown (pulseLeft[k]);
-        }
+            out[k][i] = dsp::countDownPulse (pulseLeft[k]);
     }
-
-    clockPhase = dsp::finiteOr (clockPhase);
-    swingPhase = dsp::finiteOr (swingPhase);
 
     for (size_t k = 0; k < pulseLamps.size(); ++k)
         pulseLamps[k].store (pulseLeft[k] > 0 ? 1.0f : 0.0f, std::memory_order_relaxed);

@@ -4,24 +4,10 @@
 #include "modules/Dsp.h"
 #include "modules/SharedTables.h"
 #include <array>
-#include <climits>
 #include <cmath>
-#include <cstdint>
 
 namespace vexlor
 {
-// Pulse countdowns and sample counters run for as long as the host plays. They stop at their
-// bound instead of wrapping after 2^31 samples (13.5 hours at 44.1 kHz), which would hold a gate
-// at 10 or lose a measured period.
-inline int countDown (int remaining) noexcept { return remaining > 0 ? remaining - 1 : 0; }
-inline int countUp (int count, int limit = INT_MAX) noexcept { return count < limit ? count + 1 : limit; }
-
-// Whole samples in a span of milliseconds, computed so that 4 ms at 48 kHz is exactly 192.
-inline int samplesInMilliseconds (double sampleRate, int milliseconds) noexcept
-{
-    return (int) juce::jlimit (0.0, (double) INT_MAX, std::floor (sampleRate * milliseconds / 1000.0));
-}
-
 // A stage knob (0 to 10) spread over three octaves of a scale, from an octave below the root;
 // the result is in volts at 1.2 V per octave (0.1 V per semitone).
 inline float quantiseToScale (float value, int scaleIndex, int root) noexcept
@@ -31,6 +17,35 @@ inline float quantiseToScale (float value, int scaleIndex, int root) noexcept
     const int k = juce::jlimit (0, 3 * c - 1, (int) std::floor (juce::jlimit (0.0f, 10.0f, value) * 0.1f * (float) (3 * c)));
     return (float) (scale.degrees[k % c] + 12 * (k / c) - 12 + juce::jlimit (0, 11, root)) * 0.1f;
 }
+
+// The parameters of one sequencer track of stageCount stages.
+template <size_t stageCount>
+struct TrackParameters
+{
+    std::atomic<float>* rate = nullptr;
+    std::atomic<float>* steps = nullptr;
+    std::atomic<float>* glide = nullptr;
+    std::atomic<float>* run = nullptr;
+    std::atomic<float>* root = nullptr;
+    std::atomic<float>* scale = nullptr;
+    std::atomic<float>* quantise = nullptr;
+    std::array<std::atomic<float>*, stageCount> stages {};
+
+    // The track's ids all start with trackId: "seqA" for track A of the sequencer "seq", the
+    // instance name alone for a module with a single track.
+    void fetch (juce::AudioProcessorValueTreeState& state, const juce::String& trackId)
+    {
+        rate = parameterById (state, trackId + ".rate");
+        steps = parameterById (state, trackId + ".steps");
+        glide = parameterById (state, trackId + ".glide");
+        run = parameterById (state, trackId + ".run");
+        root = parameterById (state, trackId + ".root");
+        scale = parameterById (state, trackId + ".scale");
+        quantise = parameterById (state, trackId + ".quant");
+        for (size_t k = 0; k < stages.size(); ++k)
+            stages[k] = parameterById (state, trackId + ".s" + juce::String ((int) k + 1));
+    }
+};
 
 // One track of a step sequencer: an internal clock or a clock input steps through the stages,
 // each step starts a 5 ms pulse, and the stage value (optionally quantised) glides to the output.
@@ -53,12 +68,12 @@ public:
         std::array<float, maxStages> stageValues {};
     };
 
-    // Reads any track's parameter pointers (rate, steps, glide, run, root, scale, quantise, stages).
-    template <typename Parameters>
-    static Settings read (const Parameters& p, double sampleRate) noexcept
+    template <size_t stageCount>
+    static Settings read (const TrackParameters<stageCount>& p, double sampleRate) noexcept
     {
+        static_assert (stageCount <= (size_t) maxStages);
         Settings s;
-        s.stageCount = juce::jmin ((int) p.stages.size(), maxStages);
+        s.stageCount = (int) stageCount;
         s.stepsPerSecond = valueOf (p.rate);
         s.steps = juce::jlimit (1, s.stageCount, dsp::roundHalfAway (valueOf (p.steps)));
         const float glide = valueOf (p.glide);
@@ -80,7 +95,7 @@ public:
         stageIndex = 0;
         pulseLeft = 0;
         clockEdge.previous = false;
-        pulseLength = samplesInMilliseconds (sampleRate, 5);
+        pulseLength = dsp::samplesInMilliseconds (sampleRate, 5);
     }
 
     void process (const Settings& s, const float* clock, float* cv, float* pulse, int n) noexcept
@@ -90,16 +105,8 @@ public:
         for (int i = 0; i < n; ++i)
         {
             bool advance = clockEdge (clock[i]);
-
-            if (s.running)
-            {
-                phase += phaseStep;
-                if (phase >= 1.0f)
-                {
-                    phase -= 1.0f;
-                    advance = true;
-                }
-            }
+            if (s.running && dsp::advancePhase (phase, phaseStep))
+                advance = true;
 
             // The modulo also brings back a stage left beyond a step count lowered meanwhile.
             if (advance)
@@ -115,11 +122,8 @@ public:
             glided = dsp::finiteOr (glided + (v - glided) * s.glideCoefficient, v);
             cv[i] = glided;
 
-            pulse[i] = pulseLeft > 0 ? 10.0f : 0.0f;
-            pulseLeft = countDown (pulseLeft);
+            pulse[i] = dsp::countDownPulse (pulseLeft);
         }
-
-        phase = dsp::finiteOr (phase);
     }
 
     int stage() const noexcept { return stageIndex; }

@@ -54,7 +54,7 @@ void TimeRift::prepare (double newSampleRate, int maximumBlockSize)
 {
     Module::prepare (newSampleRate, maximumBlockSize);
 
-    const int minimumLength = 8 + (int) std::floor (3.0 * newSampleRate);
+    const int minimumLength = 8 + dsp::wholeSamples (3.0 * newSampleRate);
     const float startTimes[2] = { valueOf (timeA), valueOf (timeB) };
 
     for (size_t k = 0; k < lines.size(); ++k)
@@ -90,9 +90,7 @@ void TimeRift::process (int n)
     const float wet = valueOf (mix);
     const float dry = 1.0f - wet;
     const bool pingPongOn = valueOf (pingPong) > 0.5f;
-    const auto dampCoefficient = (float) (1.0 - std::exp (-2.0 * juce::MathConstants<double>::pi
-                                                          * juce::jmin (0.4 * sampleRate, (double) valueOf (damp))
-                                                          / sampleRate));
+    const float dampCoefficient = dsp::lowPassCoefficient (sampleRate, valueOf (damp));
     const auto lowCutCoefficient = (float) (1.0 - std::exp (-345.5752 / sampleRate)); // 55 Hz
     const float depth = valueOf (modDepth) * 0.001f;                                   // ms to s
     const double modStep = valueOf (modRate) / sampleRate;
@@ -112,9 +110,7 @@ void TimeRift::process (int n)
         lineA.smoothedTime += ((double) targetTime (cvA[i], baseTimeA) - lineA.smoothedTime) * timeSmoothing;
         lineB.smoothedTime += ((double) targetTime (cvB[i], baseTimeB) - lineB.smoothedTime) * timeSmoothing;
 
-        modPhase += modStep;
-        if (modPhase >= 1.0)
-            modPhase -= 1.0;
+        dsp::advancePhase (modPhase, modStep);
         const float phi = dsp::twoPi * (float) modPhase;
 
         // Sine on A, cosine on B: the two lines never bend their pitch in step.

@@ -54,7 +54,7 @@ void UncertaintyDrive::process (int n)
     const std::array<float, 2> baseRate { valueOf (rate1), valueOf (rate2) };
     const int levels = 1 << juce::jlimit (1, 6, dsp::roundHalfAway (valueOf (bits)));
     const float skewExponent = std::exp2 ((valueOf (skew) - 5.0f) / 2.5f);
-    const float secondsPerSample = sampleRate > 0.0 ? (float) (1.0 / sampleRate) : 0.0f;
+    const float secondsPerSample = dsp::secondsPerSample (sampleRate);
 
     float* white = outputData (0);
     float* pink = outputData (1);
@@ -78,12 +78,10 @@ void UncertaintyDrive::process (int n)
         {
             // A NaN control reads as no modulation; infinities clamp like any other extreme.
             const float cv = inputData ((int) k)[i];
-            const float hz = juce::jlimit (0.01f, 50.0f, ((std::isnan (cv) ? 0.0f : cv) * 0.1f + 1.0f) * baseRate[k]);
+            const float hz = juce::jlimit (0.01f, 50.0f, (dsp::zeroIfNaN (cv) * 0.1f + 1.0f) * baseRate[k]);
             auto& f = fluctuation[k];
-            f.phase += hz * secondsPerSample;
-            if (f.phase >= 1.0f)
+            if (dsp::advancePhase (f.phase, hz * secondsPerSample))
             {
-                f.phase -= 1.0f;
                 f.previous = f.next;
                 f.next = random.next();
             }

@@ -10,15 +10,6 @@ enum InputPort { firstSourceIn = 0, firstXcvIn = 4, firstYcvIn = 8 };
 // Speakers in output port order: front left, front right, rear left, rear right.
 constexpr std::array<float, 4> speakerX { -1.0f, 1.0f, -1.0f, 1.0f };
 constexpr std::array<float, 4> speakerY { 1.0f, 1.0f, -1.0f, -1.0f };
-
-// A cable can carry whatever a broken upstream module made. A non-finite sample counts as silence
-// and the rest is held within a rail far beyond any patch signal, so nothing overflows.
-constexpr float inputRail = 1000.0f;
-
-inline float safeInput (float x) noexcept
-{
-    return std::isfinite (x) ? juce::jlimit (-inputRail, inputRail, x) : 0.0f;
-}
 } // namespace
 
 VectorField::VectorField (juce::AudioProcessorValueTreeState& state, const juce::String& instanceName)
@@ -83,14 +74,11 @@ void VectorField::process (int n)
 
         for (int i = 0; i < n; ++i)
         {
-            phase += step;
-            phase -= std::floor (phase);
-            if (phase >= 1.0f) // a tiny negative phase rounds up to 1 after the wrap
-                phase = 0.0f;
+            dsp::advancePhase (phase, step);
 
             const float w = dsp::twoPi * (phase + angleCycles);
-            x = juce::jlimit (-1.0f, 1.0f, r * std::cos (w) + safeInput (xcv[i]) * 0.1f);
-            y = juce::jlimit (-1.0f, 1.0f, r * std::sin (w) + safeInput (ycv[i]) * 0.1f);
+            x = juce::jlimit (-1.0f, 1.0f, r * std::cos (w) + dsp::safeInput (xcv[i]) * 0.1f);
+            y = juce::jlimit (-1.0f, 1.0f, r * std::sin (w) + dsp::safeInput (ycv[i]) * 0.1f);
 
             std::array<float, 4> weight {};
             float sumOfSquares = 0.0f;
@@ -102,7 +90,7 @@ void VectorField::process (int n)
                 sumOfSquares += weight[k] * weight[k];
             }
 
-            const float s = l * safeInput (in[i]);
+            const float s = l * dsp::safeInput (in[i]);
             const float sOverNorm = s / std::sqrt (juce::jmax (sumOfSquares, 1.0e-6f));
             for (size_t k = 0; k < 4; ++k)
                 speaker[k][i] += sOverNorm * weight[k];
@@ -110,7 +98,7 @@ void VectorField::process (int n)
             peak = juce::jmax (peak, std::abs (s));
         }
 
-        rotationPhase[c] = dsp::finiteOr (phase);
+        rotationPhase[c] = phase;
         sourceLevels[c].store (juce::jmin (0.25f * peak, 1.0f));
         sourceX[c].store (x);
         sourceY[c].store (y);

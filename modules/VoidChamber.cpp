@@ -34,16 +34,14 @@ void VoidChamber::prepare (double newSampleRate, int maximumBlockSize)
 {
     Module::prepare (newSampleRate, maximumBlockSize);
 
-    preDelay.prepare (8 + (int) std::floor (0.3 * newSampleRate));
+    preDelay.prepare (8 + dsp::wholeSamples (0.3 * newSampleRate));
     for (auto& line : lines)
-        line.prepare (8 + (int) std::floor (0.25 * newSampleRate));
+        line.prepare (8 + dsp::wholeSamples (0.25 * newSampleRate));
 
     for (size_t k = 0; k < diffusers.size(); ++k)
     {
         auto& d = diffusers[k];
-        d.length = (int) std::floor (newSampleRate * diffuserSeconds[k]);
-        if (d.length < 2)
-            d.length = 1;
+        d.length = juce::jmax (1, dsp::wholeSamples (newSampleRate * diffuserSeconds[k]));
 
         // Same length as before: keep the buffer, so a repeated prepare does not reallocate.
         if ((int) d.buffer.size() != d.length)
@@ -64,9 +62,7 @@ void VoidChamber::process (int n)
 
     const auto sr = (float) sampleRate;
     const float preDelaySamples = juce::jmax (sr * valueOf (pre), 2.0f);
-    const auto dampCoefficient = (float) (1.0 - std::exp (-2.0 * juce::MathConstants<double>::pi
-                                                          * juce::jmin (0.4 * sampleRate, (double) valueOf (damp))
-                                                          / sampleRate));
+    const float dampCoefficient = dsp::lowPassCoefficient (sampleRate, valueOf (damp));
     const float decaySeconds = juce::jmax (valueOf (decay), 0.2f);
     smoothedSize += (valueOf (size) - smoothedSize) * 0.05f;
 
@@ -107,9 +103,7 @@ void VoidChamber::process (int n)
             x = y;
         }
 
-        modPhase += modStep;
-        if (modPhase >= 1.0)
-            modPhase -= 1.0;
+        dsp::advancePhase (modPhase, modStep);
         const float phi = dsp::twoPi * (float) modPhase;
 
         // Lines 1 and 4 wander slightly so the tail does not ring at fixed modes.

@@ -39,7 +39,6 @@ void WarpCore::process (int n)
     const float modIncrement = valueOf (modFreq) / sr;
     const int dest = (int) valueOf (modDest);
     const float index = valueOf (modIndex);
-    const float maxHz = 0.45f * sr;
 
     const float* pitchV = inputData (pitchIn);
     const float* twistV = inputData (twistIn);
@@ -50,20 +49,12 @@ void WarpCore::process (int n)
 
     for (int i = 0; i < n; ++i)
     {
-        modPhase = advancePhase (modPhase, modIncrement);
+        dsp::advancePhase (modPhase, modIncrement);
         m = std::sin (dsp::twoPi * modPhase);
         modV[i] = 5.0f * m;
 
-        // NaN reads as 0 V; infinities are left to land on the frequency and twist clamps.
-        const float pitch = std::isnan (pitchV[i]) ? 0.0f : pitchV[i];
-        const float twistCv = std::isnan (twistV[i]) ? 0.0f : twistV[i];
-
-        // 1.2 V per octave.
-        float f = coarseHz * std::exp2 (pitch / 1.2f + tune);
-        if (dest == 1)
-            f *= std::exp2 (0.2f * index * m);
-        f = juce::jlimit (0.01f, maxHz, f);
-
+        const float f = dsp::oscillatorFrequency (coarseHz, pitchV[i], tune, dest == 1 ? 0.2f * index * m : 0.0f, sr);
+        const float twistCv = dsp::zeroIfNaN (twistV[i]);
         const float w = juce::jlimit (0.0f, 10.0f, twistKnob + twistCv + (dest == 2 ? index * m : 0.0f)) * 0.1f;
         const float c = juce::jlimit (0.0f, 10.0f, crushKnob + (dest == 3 ? index * m : 0.0f));
         const bool crushed = c > 0.05f;
@@ -80,7 +71,7 @@ void WarpCore::process (int n)
         float ab[2];
         for (auto& value : ab)
         {
-            phase = advancePhase (phase, increment);
+            dsp::advancePhase (phase, increment);
             const float d = phase < knee ? phase * riseScale : 0.5f + (phase - knee) * fallScale;
             value = -std::cos (dsp::twoPi * d);
             if (crushed)

@@ -44,7 +44,6 @@ void WaveformReactor::process (int n)
     const int wave = (int) valueOf (modWave);
     const int dest = (int) valueOf (modDest);
     const float index = valueOf (modIndex);
-    const float maxHz = 0.45f * sr;
 
     const float* pitchV = inputData (pitchIn);
     const float* timbreV = inputData (timbreIn);
@@ -56,7 +55,7 @@ void WaveformReactor::process (int n)
 
     for (int i = 0; i < n; ++i)
     {
-        modPhase = advancePhase (modPhase, modIncrement);
+        dsp::advancePhase (modPhase, modIncrement);
         const float A = modPhase;
 
         switch (wave)
@@ -75,25 +74,17 @@ void WaveformReactor::process (int n)
         }
         modV[i] = 5.0f * u;
 
-        // NaN reads as 0 V; infinities are left to land on the frequency and timbre clamps.
-        const float pitch = std::isnan (pitchV[i]) ? 0.0f : pitchV[i];
-        const float timbreCv = std::isnan (timbreV[i]) ? 0.0f : timbreV[i];
-
-        // 1.2 V per octave.
-        float f = coarseHz * std::exp2 (pitch / 1.2f + tune);
-        if (dest == 1)
-            f *= std::exp2 (0.2f * index * u);
-        f = juce::jlimit (0.01f, maxHz, f);
-
+        const float f = dsp::oscillatorFrequency (coarseHz, pitchV[i], tune, dest == 1 ? 0.2f * index * u : 0.0f, sr);
+        const float timbreCv = dsp::zeroIfNaN (timbreV[i]);
         const float depth = juce::jlimit (0.0f, 10.0f, timbreKnob + timbreCv + (dest == 2 ? index * u : 0.0f));
         const float fold = (depth * 0.1f * foldScale + 0.35f) * juce::MathConstants<float>::pi;
         const float amp = dest == 3 ? 1.0f - index * 0.05f * (1.0f - u) : 1.0f;
 
         // Two steps of the core at twice the sample rate.
         const float increment = f / sr * 0.5f;
-        phase = advancePhase (phase, increment);
+        dsp::advancePhase (phase, increment);
         const float a = std::sin (std::sin (dsp::twoPi * phase) * fold + foldOffset) * amp;
-        phase = advancePhase (phase, increment);
+        dsp::advancePhase (phase, increment);
         const float s = std::sin (dsp::twoPi * phase);
         const float b = std::sin (s * fold + foldOffset) * amp;
 

@@ -103,3 +103,15 @@ TEST (StateXmlText, refusesDeepNestingButReadsStates)
     EXPECT_NE (stateXml::parseText (nested (3)), nullptr);
     EXPECT_NE (stateXml::parseText ("<?xml version=\"1.0\"?>\r\n<!-- a comment -->\r\n<PARAMS a='1'><CABLES><CABLE/></CABLES></PARAMS>"), nullptr);
 }
+
+TEST (StateXmlText, refusesMalformedUtf8ThatWouldCarryTheParserPastTheEnd)
+{
+    // A close tag whose name holds a truncated multi-byte sequence, as a fuzzer found it.
+    const char text[] = "<PARAMS><LOOPS></L\xff\xff";
+    juce::MemoryOutputStream blob;
+    blob.writeInt ((int) stateXml::blobMagic);
+    blob.writeInt ((int) sizeof (text));
+    blob.write (text, sizeof (text));
+    EXPECT_EQ (stateXml::parseBlob (blob.getData(), (int) blob.getDataSize()), nullptr);
+    EXPECT_NE (stateXml::parseText (juce::String::fromUTF8 ("<PARAMS name='Caf\xc3\xa9'/>")), nullptr);
+}

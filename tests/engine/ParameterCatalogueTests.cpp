@@ -1,5 +1,6 @@
 #include "engine/ParameterCatalogue.h"
 #include "modules/SharedTables.h"
+#include "support/ModuleFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -8,42 +9,15 @@
 
 namespace
 {
-// The smallest processor that owns a parameter state, so ids are looked up as the plug-in does.
-class CatalogueHost final : public juce::AudioProcessor
-{
-public:
-    CatalogueHost() : parameters (*this, nullptr, "PARAMS", vexlor::createParameterLayout()) {}
-
-    const juce::String getName() const override { return "catalogue host"; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    using juce::AudioProcessor::processBlock;
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return false; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
-
-    juce::AudioProcessorValueTreeState parameters;
-};
-
 class ParameterCatalogue : public testing::Test
 {
 protected:
-    static void SetUpTestSuite() { host = std::make_unique<CatalogueHost>(); }
+    static void SetUpTestSuite() { host = std::make_unique<vexlor::test::ParameterHost>(); }
     static void TearDownTestSuite() { host.reset(); }
 
     static juce::RangedAudioParameter& parameter (const char* id)
     {
-        auto* found = host->parameters.getParameter (id);
+        auto* found = host->state.getParameter (id);
         if (found == nullptr)
             throw std::runtime_error (std::string ("no parameter ") + id);
         return *found;
@@ -54,7 +28,7 @@ protected:
         return *dynamic_cast<juce::RangedAudioParameter*> (host->getParameters()[hostIndex]);
     }
 
-    static inline std::unique_ptr<CatalogueHost> host;
+    static inline std::unique_ptr<vexlor::test::ParameterHost> host;
 };
 
 enum class Kind { Float, Int, Choice, Bool };
@@ -193,7 +167,7 @@ TEST_F (ParameterCatalogue, everySampledDefaultReadsBackThroughItsRange)
         SCOPED_TRACE (entry.id);
         auto& p = parameter (entry.id);
         p.setValueNotifyingHost (p.getDefaultValue());
-        EXPECT_NEAR (host->parameters.getRawParameterValue (entry.id)->load(), entry.defaultValue,
+        EXPECT_NEAR (host->state.getRawParameterValue (entry.id)->load(), entry.defaultValue,
                      1.0e-5f * juce::jmax (1.0f, std::abs (entry.defaultValue)));
     }
 }

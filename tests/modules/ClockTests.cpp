@@ -1,8 +1,8 @@
 #include "modules/Pulsar.h"
-#include "modules/SequencerTrack.h"
+#include "modules/Dsp.h"
 #include "support/ModuleFixture.h"
+#include "support/Signals.h"
 #include <climits>
-#include <functional>
 #include <set>
 #include <tuple>
 #include "support/AllocationCounter.h"
@@ -13,9 +13,7 @@ namespace
 {
 enum Output { tickOut, divAOut, divBOut, ratchetOut, tockOut, outputCount };
 
-using Signal = std::function<float (std::int64_t)>;
-
-Signal silence() { return [] (std::int64_t) { return 0.0f; }; }
+using namespace test;
 
 // Gate pulses of `width` samples starting at the given sample positions.
 Signal pulsesAt (std::vector<std::int64_t> starts, int width = 10)
@@ -29,16 +27,11 @@ Signal pulsesAt (std::vector<std::int64_t> starts, int width = 10)
     };
 }
 
-Signal pulsesEvery (std::int64_t period, std::int64_t first = 0, int width = 10)
-{
-    return [=] (std::int64_t t) { return t >= first && (t - first) % period < width ? 10.0f : 0.0f; };
-}
-
 // A Pulsar driven block by block from signals of absolute sample time, noting every rising edge
 // of its outputs.
 struct PulsarFixture : ::testing::Test
 {
-    test::ParameterHost host;
+    ParameterHost host;
     Pulsar pulsar { host.state, "penA" };
     static constexpr int blockSize = 512;
 
@@ -122,17 +115,17 @@ struct PulsarFixture : ::testing::Test
 
 TEST (SaturatingCounters, countdownsStopAtZeroAndCountersAtTheirLimit)
 {
-    EXPECT_EQ (countDown (2), 1);
-    EXPECT_EQ (countDown (1), 0);
-    EXPECT_EQ (countDown (0), 0);
-    EXPECT_EQ (countDown (INT_MIN), 0);
+    EXPECT_EQ (dsp::countDown (2), 1);
+    EXPECT_EQ (dsp::countDown (1), 0);
+    EXPECT_EQ (dsp::countDown (0), 0);
+    EXPECT_EQ (dsp::countDown (INT_MIN), 0);
 
-    EXPECT_EQ (countUp (0), 1);
-    EXPECT_EQ (countUp (INT_MAX - 1), INT_MAX);
-    EXPECT_EQ (countUp (INT_MAX), INT_MAX);
-    EXPECT_EQ (countUp (4, 5), 5);
-    EXPECT_EQ (countUp (5, 5), 5);
-    EXPECT_EQ (countUp (9, 5), 5);
+    EXPECT_EQ (dsp::countUp (0), 1);
+    EXPECT_EQ (dsp::countUp (INT_MAX - 1), INT_MAX);
+    EXPECT_EQ (dsp::countUp (INT_MAX), INT_MAX);
+    EXPECT_EQ (dsp::countUp (4, 5), 5);
+    EXPECT_EQ (dsp::countUp (5, 5), 5);
+    EXPECT_EQ (dsp::countUp (9, 5), 5);
 }
 
 TEST_F (PulsarFixture, everyPulseLastsFourMilliseconds)
@@ -232,7 +225,7 @@ TEST_F (PulsarFixture, dividersFireOnEveryNthTickOfTheirSet)
         host.set ("penA.divA", c.knob);
         host.set ("penA.divB", c.knob);
         prepare (44100.0);
-        clock = pulsesEvery (400);
+        clock = pulsesEvery (400, 10);
         run (256 * 400);
 
         ASSERT_EQ (edges[tickOut].size(), 256u);
@@ -249,7 +242,7 @@ TEST_F (PulsarFixture, aDivisionLoweredBelowTheCountFiresOnTheNextTick)
 {
     host.set ("penA.set", 0.0f);
     host.set ("penA.divA", 10.0f); // 128
-    clock = pulsesEvery (400);
+    clock = pulsesEvery (400, 10);
     run (100 * 400);
     EXPECT_TRUE (edges[divAOut].empty());
 
@@ -264,7 +257,7 @@ TEST_F (PulsarFixture, densityIsTheChanceOfATockOnEachTick)
     {
         host.set ("penA.density", density);
         prepare (44100.0);
-        clock = pulsesEvery (400);
+        clock = pulsesEvery (400, 10);
         run (200 * 400);
 
         ASSERT_EQ (edges[tickOut].size(), 200u);
@@ -418,7 +411,7 @@ TEST_F (PulsarFixture, aPatchedRatchetInputTakesOverUntilItFallsSilentForTwoPeri
     host.set ("penA.rule", 0.0f);
     host.set ("penA.limit", 1.0f);
     ratchet = pulsesAt ({ 4410, 8820 });
-    clock = pulsesEvery (1000, 9000);
+    clock = pulsesEvery (1000, 10, 9000);
     run (25000);
 
     // Ticks trigger again once more than 2 x 4410 samples have passed since the edge at 8820.
@@ -432,17 +425,16 @@ TEST_F (PulsarFixture, wildInputsLeaveFiniteGatesThatKeepWorking)
     host.set ("penA.density", 10.0f);
     host.set ("penA.set", 6.0f);
     host.set ("penA.divA", 0.0f);
-    const float wild[] = { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
-                           -std::numeric_limits<float>::infinity(), 1e30f, -1e30f };
-    clock = [&] (std::int64_t t) { return wild[t % 5]; };
-    ratchet = [&] (std::int64_t t) { return wild[(t / 3) % 5]; };
+    const auto& wild = hostileValues;
+    clock = [&] (std::int64_t t) { return wild[(size_t) t % std::size (wild)]; };
+    ratchet = [&] (std::int64_t t) { return wild[(size_t) (t / 3) % std::size (wild)]; };
     run (44100);
     EXPECT_TRUE (onlyGateValues);
 
     host.set ("penA.run", 0.0f);
     prepare (44100.0);
-    clock = [&] (std::int64_t t) { return t < 4000 ? wild[t % 5] : pulsesEvery (1000, 10000) (t); };
-    ratchet = [&] (std::int64_t t) { return t < 4000 ? wild[(t / 3) % 5] : 0.0f; };
+    clock = [&] (std::int64_t t) { return t < 4000 ? wild[(size_t) t % std::size (wild)] : pulsesEvery (1000, 10, 10000) (t); };
+    ratchet = [&] (std::int64_t t) { return t < 4000 ? wild[(size_t) (t / 3) % std::size (wild)] : 0.0f; };
     run (10000);
     const auto before = edges[tickOut].size();
     run (5000);
@@ -463,7 +455,7 @@ TEST_F (PulsarFixture, processingAllocatesNothing)
         pulsar.inputs[1].buffer[(size_t) i] = i % 100 < 5 ? 10.0f : std::numeric_limits<float>::quiet_NaN();
     }
 
-    const int made = test::heapAllocationsDuring ([this]
+    const int made = heapAllocationsDuring ([this]
                                                   {
                                                       for (int block = 0; block < 100; ++block)
                                                           pulsar.process (blockSize);

@@ -1,4 +1,5 @@
 #include "support/ModuleFixture.h"
+#include "support/Signals.h"
 #include "modules/TimeRift.h"
 
 namespace vexlor
@@ -15,6 +16,7 @@ namespace
 {
 using vexlor::TimeRift;
 using vexlor::TimeRiftInspector;
+using vexlor::test::peakOf;
 
 constexpr double sampleRate = 48000.0;
 constexpr int blockSize = 256;
@@ -37,14 +39,6 @@ int loudestIndex (const std::vector<float>& x, int from, int to)
         if (std::abs (x[(size_t) i]) > std::abs (x[(size_t) best]))
             best = i;
     return best;
-}
-
-float largestMagnitude (const std::vector<float>& x, int from, int to)
-{
-    float m = 0.0f;
-    for (int i = from; i < to; ++i)
-        m = std::max (m, std::abs (x[(size_t) i]));
-    return m;
 }
 
 struct TimeRiftTest : ::testing::Test
@@ -192,7 +186,7 @@ TEST_F (TimeRiftTest, withoutFeedbackAnImpulseGivesOneEchoScaledByTheLineSaturat
             (std::abs (i - (d + 1)) <= 3 ? echo : elsewhere) += std::abs (out.a[(size_t) i]);
         EXPECT_NEAR (echo, std::abs (expected), std::abs (expected) * 1e-4f);
         EXPECT_EQ (elsewhere, 0.0f);
-        EXPECT_EQ (largestMagnitude (out.b, 0, (int) out.b.size()), 0.0f);
+        EXPECT_EQ (peakOf (out.b), 0.0f);
     }
 }
 
@@ -272,16 +266,16 @@ TEST_F (TimeRiftTest, feedbackRepeatsDecayAndLandOnTheLinesTheRoutingSends)
             firstArrival[line] = std::min (firstArrival[line], arrival);
             SCOPED_TRACE (testing::Message() << "repeat " << (p - c.lines) << " expected on " << *p);
 
-            const float here = largestMagnitude (out[line], arrival - 2, arrival + 3);
+            const float here = peakOf (out[line], (size_t) (arrival - 2), (size_t) (arrival + 3));
             EXPECT_GT (here, 0.05f);
             EXPECT_LT (here, previous);
-            EXPECT_LT (largestMagnitude (out[1 - line], arrival - 2, arrival + 3), 1e-4f);
+            EXPECT_LT (peakOf (out[1 - line], (size_t) (arrival - 2), (size_t) (arrival + 3)), 1e-4f);
             previous = here;
         }
 
         // Nothing leaves a line before the sound reaches it.
-        EXPECT_EQ (largestMagnitude (out[0], 0, firstArrival[0] - 2), 0.0f);
-        EXPECT_EQ (largestMagnitude (out[1], 0, firstArrival[1] - 2), 0.0f);
+        EXPECT_EQ (peakOf (out[0], 0, (size_t) (firstArrival[0] - 2)), 0.0f);
+        EXPECT_EQ (peakOf (out[1], 0, (size_t) (firstArrival[1] - 2)), 0.0f);
     }
 }
 
@@ -347,8 +341,7 @@ TEST_F (TimeRiftTest, hostileInputsKeepOutputsFiniteAndLeaveNoTrace)
 
             for (int block = 0; block < 200; ++block)
             {
-                for (int port = 0; port < 4; ++port)
-                    vexlor::test::fillInput (hit, port, hostile.value);
+                vexlor::test::fillInputs (hit, hostile.value);
                 hit.process (blockSize);
                 ASSERT_TRUE (vexlor::test::allFinite (hit.outputs[outA].buffer, blockSize)) << "block " << block;
                 ASSERT_TRUE (vexlor::test::allFinite (hit.outputs[outB].buffer, blockSize)) << "block " << block;
@@ -357,8 +350,7 @@ TEST_F (TimeRiftTest, hostileInputsKeepOutputsFiniteAndLeaveNoTrace)
 
             // Rest with a feedback that lets the lines drain.
             caseHost.set ("dlyA.fb", 0.45f);
-            for (int port = 0; port < 4; ++port)
-                vexlor::test::fillInput (hit, port, 0.0f);
+            vexlor::test::fillInputs (hit, 0.0f);
             for (int block = 0; block < samplesOf (12.0) / blockSize; ++block)
             {
                 hit.process (blockSize);
@@ -374,10 +366,7 @@ TEST_F (TimeRiftTest, hostileInputsKeepOutputsFiniteAndLeaveNoTrace)
                     vexlor::test::fillInput (*m, inB, block == 0 ? -2.0f : 0.0f);
                     m->process (blockSize);
                 }
-                for (int port : { outA, outB })
-                    for (int i = 0; i < blockSize; ++i)
-                        worst = std::max (worst, std::abs (hit.outputs[(size_t) port].buffer[(size_t) i]
-                                                           - fresh.outputs[(size_t) port].buffer[(size_t) i]));
+                worst = std::max (worst, vexlor::test::largestDifference (hit, fresh, blockSize));
             }
             EXPECT_LT (worst, 1e-3f);
         }
@@ -400,8 +389,8 @@ TEST_F (TimeRiftTest, aPatchedFeedbackLoopAboveUnityStaysBoundedAndRecovers)
         d.process (blockSize);
         ASSERT_TRUE (vexlor::test::allFinite (d.outputs[outA].buffer, blockSize)) << "block " << block;
         ASSERT_TRUE (vexlor::test::allFinite (d.outputs[outB].buffer, blockSize)) << "block " << block;
-        loudest = std::max ({ loudest, largestMagnitude (d.outputs[outA].buffer, 0, blockSize),
-                              largestMagnitude (d.outputs[outB].buffer, 0, blockSize) });
+        loudest = std::max ({ loudest, peakOf (d.outputs[outA].buffer, 0, blockSize),
+                              peakOf (d.outputs[outB].buffer, 0, blockSize) });
         d.inputs[inA].buffer = d.outputs[outA].buffer;
         d.inputs[inB].buffer = d.outputs[outB].buffer;
     }
@@ -411,8 +400,8 @@ TEST_F (TimeRiftTest, aPatchedFeedbackLoopAboveUnityStaysBoundedAndRecovers)
     set (".fb", 0.45f);
     run (samplesOf (12.0));
     const auto tail = run (samplesOf (0.5));
-    EXPECT_LT (largestMagnitude (tail.a, 0, (int) tail.a.size()), 1e-4f);
-    EXPECT_LT (largestMagnitude (tail.b, 0, (int) tail.b.size()), 1e-4f);
+    EXPECT_LT (peakOf (tail.a), 1e-4f);
+    EXPECT_LT (peakOf (tail.b), 1e-4f);
 }
 
 //==============================================================================
@@ -435,8 +424,8 @@ TEST_F (TimeRiftTest, preparingAgainAtTheSameRateKeepsAndClearsTheLines)
     EXPECT_EQ (TimeRiftInspector::lineData (d, 1), before[1]);
 
     const auto after = run (samplesOf (3.0));
-    EXPECT_EQ (largestMagnitude (after.a, 0, (int) after.a.size()), 0.0f);
-    EXPECT_EQ (largestMagnitude (after.b, 0, (int) after.b.size()), 0.0f);
+    EXPECT_EQ (peakOf (after.a), 0.0f);
+    EXPECT_EQ (peakOf (after.b), 0.0f);
 
     d.prepare (2.0 * sampleRate, blockSize);
     EXPECT_EQ (TimeRiftInspector::lineLength (d, 0), 524288);

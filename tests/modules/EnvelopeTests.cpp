@@ -1,8 +1,8 @@
 #include "modules/ThrusterArray.h"
 #include "support/AllocationCounter.h"
 #include "support/ModuleFixture.h"
+#include "support/Signals.h"
 #include <cstdlib>
-#include <functional>
 
 using vexlor::ThrusterArray;
 
@@ -11,8 +11,7 @@ namespace
 constexpr double sampleRate = 48000.0;
 constexpr int blockSize = 64;
 
-using Signal = std::function<float (int)>;
-const Signal low = [] (int) { return 0.0f; };
+using namespace vexlor::test;
 
 // Sample index of the first value at or above threshold, from start on; -1 if none.
 int firstAtOrAbove (const std::vector<float>& trace, float threshold, int start = 0)
@@ -49,27 +48,18 @@ protected:
 
     // Runs count samples in blocks with the gate of one channel given per sample (time counted
     // from the start of this run) and returns that channel's output.
-    std::vector<float> run (ThrusterArray& m, int count, const Signal& gate = low, int channel = 1)
+    std::vector<float> run (ThrusterArray& m, int count, const Signal& gate = silence(), int channel = 1)
     {
-        std::vector<float> trace;
-        for (int done = 0; done < count;)
-        {
-            const int n = juce::jmin (blockSize, count - done);
-            for (int i = 0; i < n; ++i)
-                m.inputs[(size_t) channel - 1].buffer[(size_t) i] = gate (done + i);
-            m.process (n);
-            const auto& out = m.outputs[(size_t) channel - 1].buffer;
-            trace.insert (trace.end(), out.begin(), out.begin() + n);
-            done += n;
-        }
-        return trace;
+        std::vector<Signal> inputs (m.inputs.size());
+        inputs[(size_t) channel - 1] = gate;
+        return record (m, count, blockSize, inputs)[(size_t) channel - 1];
     }
 
-    std::vector<float> run (int count, const Signal& gate = low, int channel = 1) { return run (env, count, gate, channel); }
+    std::vector<float> run (int count, const Signal& gate = silence(), int channel = 1) { return run (env, count, gate, channel); }
 
-    static Signal highUntil (int end) { return [end] (int i) { return i < end ? 10.0f : 0.0f; }; }
+    static Signal highUntil (int end) { return [end] (std::int64_t i) { return i < end ? 10.0f : 0.0f; }; }
 
-    vexlor::test::ParameterHost host;
+    ParameterHost host;
     ThrusterArray env { host.state, "envA" };
 };
 
@@ -128,7 +118,7 @@ TEST_F (EnvelopeTest, transientModeRunsOnceThroughAHeldGateAndAgainOnlyAfterTheG
 {
     shape (0.01f, 0.05f, ThrusterArray::transient);
     const int held = 48000;
-    const auto out = run (held + 2000, [] (int i) { return i < held || i >= held + 100 ? 10.0f : 0.0f; });
+    const auto out = run (held + 2000, [] (std::int64_t i) { return i < held || i >= held + 100 ? 10.0f : 0.0f; });
 
     const auto tops = arrivalsAtTop (out);
     ASSERT_EQ (tops.size(), 2u);
@@ -187,7 +177,7 @@ TEST_F (EnvelopeTest, aRetriggerRisesFromTheCurrentLevel)
 {
     shape (0.01f, 0.1f, ThrusterArray::transient);
     const int again = 1200;
-    const auto out = run (2400, [] (int i) { return i < 4 || (i >= again && i < again + 4) ? 10.0f : 0.0f; });
+    const auto out = run (2400, [] (std::int64_t i) { return i < 4 || (i >= again && i < again + 4) ? 10.0f : 0.0f; });
 
     const float before = out[(size_t) again - 1];
     ASSERT_GT (before, 3.0f);
@@ -204,7 +194,7 @@ TEST_F (EnvelopeTest, thePanelButtonActsAsAGateOnItsOwnChannelOnly)
 {
     shape (0.01f, 0.05f, ThrusterArray::sustained, 2);
     env.panelTrigger[1] = true;
-    run (4800, low, 2);
+    run (4800, silence(), 2);
 
     EXPECT_EQ (env.outputs[1].buffer[(size_t) blockSize - 1], 10.0f);
     EXPECT_EQ (env.envLamps[1].load(), 1.0f);
@@ -215,7 +205,7 @@ TEST_F (EnvelopeTest, thePanelButtonActsAsAGateOnItsOwnChannelOnly)
     }
 
     env.panelTrigger[1] = false;
-    const auto released = run (2400, low, 2);
+    const auto released = run (2400, silence(), 2);
     EXPECT_NEAR (released.back(), 10.0f * std::exp (-5.0f), 0.001f);
     EXPECT_NEAR (env.envLamps[1].load(), std::exp (-5.0f), 0.0001f);
 }
@@ -224,7 +214,7 @@ TEST_F (EnvelopeTest, aHeldPanelButtonInTransientModeGivesOnePulse)
 {
     shape (0.01f, 0.02f, ThrusterArray::transient, 3);
     env.panelTrigger[2] = true;
-    const auto out = run (9600, low, 3);
+    const auto out = run (9600, silence(), 3);
     EXPECT_EQ (arrivalsAtTop (out).size(), 1u);
     EXPECT_EQ (out.back(), 0.0f);
 }
@@ -232,7 +222,7 @@ TEST_F (EnvelopeTest, aHeldPanelButtonInTransientModeGivesOnePulse)
 TEST_F (EnvelopeTest, preparingAgainNeitherCutsNorRestartsAnEnvelope)
 {
     shape (0.01f, 0.05f, ThrusterArray::sustained);
-    const Signal high = [] (int) { return 10.0f; };
+    const Signal high = constant (10.0f);
     run (960, high);
 
     env.prepare (sampleRate, blockSize);
@@ -242,14 +232,13 @@ TEST_F (EnvelopeTest, preparingAgainNeitherCutsNorRestartsAnEnvelope)
 
 TEST_F (EnvelopeTest, hostileInputsKeepTheOutputsInRangeAndLeaveNoTrace)
 {
-    const float hostile[] = { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
-                              -std::numeric_limits<float>::infinity(), 1e30f, -1e30f };
+    const auto& hostile = hostileValues;
 
     for (int block = 0; block < 200; ++block)
     {
         for (size_t c = 0; c < 4; ++c)
             for (size_t i = 0; i < (size_t) blockSize; ++i)
-                env.inputs[c].buffer[i] = hostile[((size_t) block + c + i / 16) % 5];
+                env.inputs[c].buffer[i] = hostile[((size_t) block + c + i / 16) % std::size (hostile)];
         env.process (blockSize);
 
         for (size_t c = 0; c < 4; ++c)
@@ -263,13 +252,13 @@ TEST_F (EnvelopeTest, hostileInputsKeepTheOutputsInRangeAndLeaveNoTrace)
     // Once the gates have been low for the decay to finish, each channel answers a gate exactly
     // as a new one does.
     for (int c = 0; c < 4; ++c)
-        vexlor::test::fillInput (env, c, 0.0f);
+        fillInput (env, c, 0.0f);
     for (int channel = 1; channel <= 4; ++channel)
-        run (48000, low, channel);
+        run (48000, silence(), channel);
 
     ThrusterArray fresh { host.state, "envA" };
     fresh.prepare (sampleRate, blockSize);
-    const auto pattern = [] (int i) { return (i % 9000) < 3000 ? 10.0f : 0.0f; };
+    const auto pattern = [] (std::int64_t i) { return (i % 9000) < 3000 ? 10.0f : 0.0f; };
     for (int channel = 1; channel <= 4; ++channel)
         EXPECT_EQ (run (27000, pattern, channel), run (fresh, 27000, pattern, channel)) << channel;
 }
@@ -279,9 +268,9 @@ TEST_F (EnvelopeTest, processingAllocatesNothing)
     shape (0.001f, 0.01f, ThrusterArray::cyclic, 4);
     env.panelTrigger[0] = true;
     for (size_t c = 0; c < 4; ++c)
-        vexlor::test::fillInput (env, (int) c, c == 1 ? std::numeric_limits<float>::quiet_NaN() : 10.0f);
+        fillInput (env, (int) c, c == 1 ? std::numeric_limits<float>::quiet_NaN() : 10.0f);
 
-    const int made = vexlor::test::heapAllocationsDuring ([this] {
+    const int made = heapAllocationsDuring ([this] {
         for (int block = 0; block < 100; ++block)
             env.process (blockSize);
     });

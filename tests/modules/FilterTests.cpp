@@ -1,8 +1,7 @@
 #include "modules/Prism.h"
-#include "support/ModuleFixture.h"
-#include <complex>
-#include <functional>
 #include "support/AllocationCounter.h"
+#include "support/ModuleFixture.h"
+#include "support/Signals.h"
 
 using vexlor::Prism;
 
@@ -11,45 +10,17 @@ namespace
 constexpr double sampleRate = 48000.0;
 constexpr int blockSize = 256;
 
-using Signal = std::function<float (int)>;
-
-Signal silence() { return [] (int) { return 0.0f; }; }
-Signal constant (float v) { return [v] (int) { return v; }; }
+using namespace vexlor::test;
 
 Signal sines (std::vector<double> frequencies, float amplitude)
 {
-    return [frequencies, amplitude] (int t)
+    return [frequencies, amplitude] (std::int64_t t)
     {
         double sum = 0.0;
         for (double f : frequencies)
-            sum += std::sin (juce::MathConstants<double>::twoPi * f * t / sampleRate);
+            sum += std::sin (juce::MathConstants<double>::twoPi * f * (double) t / sampleRate);
         return (float) (amplitude * sum);
     };
-}
-
-// Deterministic white noise in [-amplitude, amplitude].
-Signal noise (float amplitude)
-{
-    return [amplitude] (int t)
-    {
-        auto h = (std::uint32_t) t;
-        h ^= h >> 16;
-        h *= 0x7feb352du;
-        h ^= h >> 15;
-        h *= 0x846ca68bu;
-        h ^= h >> 16;
-        return amplitude * ((float) (h >> 8) / 8388608.0f - 1.0f);
-    };
-}
-
-// Amplitude of the component at f in y[from, from + count), exact when the stretch holds whole
-// cycles of f.
-double amplitudeAt (const std::vector<float>& y, int from, int count, double f)
-{
-    std::complex<double> sum;
-    for (int i = from; i < from + count; ++i)
-        sum += (double) y[(size_t) i] * std::polar (1.0, -juce::MathConstants<double>::twoPi * f * i / sampleRate);
-    return 2.0 * std::abs (sum) / count;
 }
 
 // The first Prism at 48 kHz, each channel fed from its own audio and cv signal.
@@ -68,23 +39,9 @@ protected:
     // Runs count samples in whole blocks and returns the three outputs.
     Traces run (Prism& module, int count, std::array<Signal, 3> in, std::array<Signal, 3> cv = { silence(), silence(), silence() })
     {
-        Traces out;
-        for (int done = 0; done < count;)
-        {
-            const int n = juce::jmin (blockSize, count - done);
-            for (size_t c = 0; c < 3; ++c)
-                for (int i = 0; i < n; ++i)
-                {
-                    module.inputs[c].buffer[(size_t) i] = in[c] (now + i);
-                    module.inputs[c + 3].buffer[(size_t) i] = cv[c] (now + i);
-                }
-            module.process (n);
-            for (size_t c = 0; c < 3; ++c)
-                out[c].insert (out[c].end(), module.outputs[c].buffer.begin(), module.outputs[c].buffer.begin() + n);
-            done += n;
-            now += n;
-        }
-        return out;
+        const auto y = record (module, count, blockSize, { in[0], in[1], in[2], cv[0], cv[1], cv[2] }, now);
+        now += count;
+        return { y[0], y[1], y[2] };
     }
 
     Traces run (int count, std::array<Signal, 3> in, std::array<Signal, 3> cv = { silence(), silence(), silence() })
@@ -92,7 +49,7 @@ protected:
         return run (prism, count, std::move (in), std::move (cv));
     }
 
-    vexlor::test::ParameterHost host;
+    ParameterHost host;
     Prism prism { host.state, "fltA" };
     int now = 0;
 };
@@ -124,7 +81,7 @@ TEST_P (PrismMorphTest, morphSweepsFromLowPassThroughBandPassToHighPassAtOneCuto
     const double linearGain = 1.4 * 0.5;
     const auto out = run (19200, { sines ({ 125.0, 1000.0, 8000.0 }, amplitude), silence(), silence() })[0];
 
-    const auto gainAt = [&] (double f) { return amplitudeAt (out, 9600, 9600, f) / amplitude / linearGain; };
+    const auto gainAt = [&] (double f) { return amplitudeAt (out, 9600, 9600, f, sampleRate) / amplitude / linearGain; };
     EXPECT_NEAR (gainAt (125.0), expected.below, 0.02 * expected.below + 0.002);
     EXPECT_NEAR (gainAt (1000.0), expected.at, 0.02 * expected.at + 0.002);
     EXPECT_NEAR (gainAt (8000.0), expected.above, 0.02 * expected.above + 0.002);
@@ -213,13 +170,7 @@ TEST_F (PrismTest, eachChannelLampShowsItsPeakOutputScaledBy1Point6Over5)
     set (2, ".lev", 3.0f);
     const auto out = run (blockSize * 8, { noise (10.0f), noise (1.0f), silence() });
 
-    const auto peakOfLastBlock = [&] (size_t c)
-    {
-        float peak = 0.0f;
-        for (size_t i = out[c].size() - blockSize; i < out[c].size(); ++i)
-            peak = std::max (peak, std::abs (out[c][i]));
-        return peak;
-    };
+    const auto peakOfLastBlock = [&] (size_t c) { return peakOf (out[c], out[c].size() - blockSize); };
 
     EXPECT_GT (1.6f * peakOfLastBlock (0) / 5.0f, 1.0f);
     EXPECT_FLOAT_EQ (prism.channelLevels[0].load(), 1.0f);
@@ -236,21 +187,11 @@ TEST_F (PrismTest, hostileInputsGiveFiniteOutputsAndTheFiltersRecoverAfterwards)
     set (3, ".q", 10.0f);
     set (3, ".morph", 5.0f);
 
-    const auto hostile = [] (int offset)
-    {
-        return [offset] (int t)
-        {
-            using limits = std::numeric_limits<float>;
-            constexpr float values[] = { limits::quiet_NaN(), limits::infinity(), -limits::infinity(), 1.0e30f, -1.0e30f,
-                                         limits::max(), limits::lowest(), 0.0f, 3.0f };
-            return values[(size_t) ((t / 7 + offset) % 9)];
-        };
-    };
-
+    const auto hostile = [] (int offset) { return hostileSignal (7, offset); };
     const auto wild = run (blockSize * 200, { hostile (0), hostile (1), hostile (2) }, { hostile (3), hostile (4), hostile (5) });
     for (size_t c = 0; c < 3; ++c)
     {
-        EXPECT_TRUE (vexlor::test::allFinite (wild[c], (int) wild[c].size())) << "channel " << c + 1;
+        EXPECT_TRUE (allFinite (wild[c], (int) wild[c].size())) << "channel " << c + 1;
         EXPECT_TRUE (std::isfinite (prism.channelLevels[c].load()));
     }
 
@@ -269,8 +210,8 @@ TEST_F (PrismTest, hostileInputsGiveFiniteOutputsAndTheFiltersRecoverAfterwards)
 TEST_F (PrismTest, processingAllocatesNothing)
 {
     for (size_t port = 0; port < 6; ++port)
-        vexlor::test::fillInput (prism, (int) port, port == 4 ? std::numeric_limits<float>::quiet_NaN() : 2.0f * (float) port - 3.0f);
-    const int made = vexlor::test::heapAllocationsDuring ([this]
+        fillInput (prism, (int) port, port == 4 ? std::numeric_limits<float>::quiet_NaN() : 2.0f * (float) port - 3.0f);
+    const int made = heapAllocationsDuring ([this]
     {
         for (int block = 0; block < 100; ++block)
             prism.process (blockSize);

@@ -1,20 +1,20 @@
 #include "modules/MemoryCore.h"
 #include "support/ModuleFixture.h"
-#include <functional>
+#include "support/Signals.h"
 
 using vexlor::LoopEvent;
 using vexlor::MemoryCore;
 
 namespace
 {
-using Signal = std::function<float (int)>;
+using namespace vexlor::test;
 
 // The looper's inputs as functions of the time since the test began.
 struct Inputs
 {
-    Signal pitch = [] (int) { return 0.0f; };
-    Signal gate = [] (int) { return 0.0f; };
-    Signal clock = [] (int) { return 0.0f; };
+    Signal pitch = silence();
+    Signal gate = silence();
+    Signal clock = silence();
 };
 
 struct Trace
@@ -43,34 +43,16 @@ protected:
     // Runs count samples in whole blocks (the last one shorter) and returns the outputs.
     Trace run (int count, const Inputs& in = {})
     {
-        Trace trace;
-        for (int done = 0; done < count;)
-        {
-            const int n = juce::jmin (blockSize, count - done);
-            for (int i = 0; i < n; ++i)
-            {
-                looper.inputs[MemoryCore::pitchIn].buffer[(size_t) i] = in.pitch (now + i);
-                looper.inputs[MemoryCore::gateIn].buffer[(size_t) i] = in.gate (now + i);
-                looper.inputs[MemoryCore::clkIn].buffer[(size_t) i] = in.clock (now + i);
-            }
-            looper.process (n);
-
-            const auto append = [n] (std::vector<float>& to, const std::vector<float>& from)
-            { to.insert (to.end(), from.begin(), from.begin() + n); };
-            append (trace.pitch, looper.outputs[MemoryCore::pitchOut].buffer);
-            append (trace.gate, looper.outputs[MemoryCore::gateOut].buffer);
-            append (trace.bar, looper.outputs[MemoryCore::barOut].buffer);
-
-            done += n;
-            now += n;
-        }
-        return trace;
+        // The inputs in port order: pitch, gate, clock.
+        const auto y = record (looper, count, blockSize, { in.pitch, in.gate, in.clock }, now);
+        now += count;
+        return { y[MemoryCore::pitchOut], y[MemoryCore::gateOut], y[MemoryCore::barOut] };
     }
 
     // A gate that is high (10 V) from each start up to its end.
     static Signal notes (std::vector<std::pair<int, int>> spans)
     {
-        return [spans] (int t)
+        return [spans] (std::int64_t t)
         {
             for (auto [from, to] : spans)
                 if (t >= from && t < to)
@@ -112,7 +94,7 @@ protected:
         return looper.events;
     }
 
-    vexlor::test::ParameterHost host;
+    ParameterHost host;
     MemoryCore looper { host.state, "loopA" };
     int now = 0;
 };
@@ -179,7 +161,7 @@ TEST_F (LooperTest, recordedGatesPlayBackWithTheirPitchInTheNextPass)
 {
     Inputs in;
     in.gate = notes ({ { 1000, 5000 }, { 50000, 60000 } });
-    in.pitch = [] (int t) { return t < 20000 ? 0.3f : -0.5f; };
+    in.pitch = [] (std::int64_t t) { return t < 20000 ? 0.3f : -0.5f; };
 
     set ("rec", 1.0f);
     set ("play", 1.0f);
@@ -323,7 +305,7 @@ TEST_F (LooperTest, aClockPulseRestartsTheLoopAndTheBarPulse)
     set ("play", 1.0f);
     run (30000);
 
-    const auto trace = run (oneBar + 5000, { .clock = [] (int t) { return t >= 30000 && t < 30010 ? 10.0f : 0.0f; } });
+    const auto trace = run (oneBar + 5000, { .clock = [] (std::int64_t t) { return t >= 30000 && t < 30010 ? 10.0f : 0.0f; } });
     EXPECT_EQ (risesOf (trace.bar), (std::vector<int> { 0, oneBar }));
     EXPECT_EQ (trace.bar[239], 10.0f);
     EXPECT_EQ (trace.bar[240], 0.0f);
@@ -376,7 +358,7 @@ TEST_F (LooperTest, recordingStopsStoringAt4096EventsWithoutReallocatingAndGoesO
     const auto capacity = looper.events.capacity();
 
     // A transition every other sample: 5000 of them.
-    const Inputs in { .gate = [] (int t) { return (t / 2) % 2 == 1 ? 10.0f : 0.0f; } };
+    const Inputs in { .gate = [] (std::int64_t t) { return (t / 2) % 2 == 1 ? 10.0f : 0.0f; } };
     set ("rec", 1.0f);
     set ("play", 1.0f);
     const auto trace = run (10000, in);
@@ -402,7 +384,7 @@ TEST_F (LooperTest, recordedEventsSurviveWritingOut)
 {
     set ("rec", 1.0f);
     set ("play", 1.0f);
-    run (5000, { .pitch = [] (int) { return 0.25f; }, .gate = notes ({ { 100, 300 } }) });
+    run (5000, { .pitch = [] (std::int64_t) { return 0.25f; }, .gate = notes ({ { 100, 300 } }) });
     EXPECT_EQ (looper.serialiseEvents(), juce::String ("100:0.2500:1,300:0.2500:0,"));
 }
 
@@ -438,20 +420,18 @@ TEST_F (LooperTest, preparingAgainKeepsTheRecordedLoop)
 
 TEST_F (LooperTest, hostileInputsKeepTheOutputsFiniteAndTheGatesWorking)
 {
-    const float nan = std::numeric_limits<float>::quiet_NaN();
-    const float inf = std::numeric_limits<float>::infinity();
-    const float hostile[] = { nan, inf, -inf, 1.0e30f, -1.0e30f };
+    const auto& hostile = hostileValues;
 
     Inputs in;
-    in.pitch = [&] (int t) { return hostile[(t / 7) % 5]; };
-    in.gate = [&] (int t) { return (t / 50) % 2 == 0 ? 10.0f : hostile[(t / 100) % 5]; };
-    in.clock = [&] (int t) { return hostile[(t / 11) % 5]; };
+    in.pitch = [&] (std::int64_t t) { return hostile[(size_t) (t / 7) % std::size (hostile)]; };
+    in.gate = [&] (std::int64_t t) { return (t / 50) % 2 == 0 ? 10.0f : hostile[(size_t) (t / 100) % std::size (hostile)]; };
+    in.clock = [&] (std::int64_t t) { return hostile[(size_t) (t / 11) % std::size (hostile)]; };
 
     set ("rec", 1.0f);
     set ("play", 1.0f);
     const auto wild = run (20000, in);
     for (auto* signal : { &wild.pitch, &wild.gate, &wild.bar })
-        EXPECT_TRUE (vexlor::test::allFinite (*signal, (int) signal->size()));
+        EXPECT_TRUE (allFinite (*signal, (int) signal->size()));
     for (const auto& event : storedEvents())
         ASSERT_TRUE (std::isfinite (event.value));
 
@@ -460,7 +440,7 @@ TEST_F (LooperTest, hostileInputsKeepTheOutputsFiniteAndTheGatesWorking)
     run (1);
     set ("rec", 1.0f);
     const int start = now;
-    run (oneBar, { .pitch = [] (int) { return 0.4f; }, .gate = notes ({ { start + 1000, start + 2000 } }) });
+    run (oneBar, { .pitch = [] (std::int64_t) { return 0.4f; }, .gate = notes ({ { start + 1000, start + 2000 } }) });
     set ("rec", 0.0f);
     const auto played = run (oneBar);
     ASSERT_EQ (risesOf (played.gate).size(), 1u);

@@ -1,7 +1,7 @@
 #include "modules/IrisGate.h"
-#include "support/ModuleFixture.h"
-#include <functional>
 #include "support/AllocationCounter.h"
+#include "support/ModuleFixture.h"
+#include "support/Signals.h"
 
 using vexlor::IrisGate;
 
@@ -10,24 +10,10 @@ namespace
 constexpr int blockSize = 64;
 const float pi = juce::MathConstants<float>::pi;
 
-using Signal = std::function<float (int)>;
-const Signal none = [] (int) { return 0.0f; };
+using namespace vexlor::test;
 
-Signal constant (float x) { return [x] (int) { return x; }; }
-Signal sine (float amplitude, double hz, double sr)
-{
-    return [=] (int i) { return amplitude * (float) std::sin (2.0 * juce::MathConstants<double>::pi * hz * i / sr); };
-}
 // Alternates +amplitude and -amplitude every sample: a tone at half the sample rate.
-Signal nyquist (float amplitude) { return [amplitude] (int i) { return (i & 1) ? -amplitude : amplitude; }; }
-
-float peakOf (const std::vector<float>& trace, size_t from)
-{
-    float peak = 0.0f;
-    for (size_t i = from; i < trace.size(); ++i)
-        peak = juce::jmax (peak, std::abs (trace[i]));
-    return peak;
-}
+Signal nyquist (float amplitude) { return [amplitude] (std::int64_t i) { return (i & 1) ? -amplitude : amplitude; }; }
 
 // Amplitude of a steady sine from the mean square of the trace from the given index on.
 float sineAmplitudeOf (const std::vector<float>& trace, size_t from)
@@ -61,27 +47,16 @@ protected:
 
     // Runs count samples in blocks with one channel's audio and cv given per sample (time counted
     // from the start of this run) and returns that channel's output.
-    std::vector<float> run (IrisGate& m, int count, const Signal& in, const Signal& cv = none, int channel = 1)
+    std::vector<float> run (IrisGate& m, int count, const Signal& in, const Signal& cv = silence(), int channel = 1)
     {
-        std::vector<float> trace;
         const auto c = (size_t) channel - 1;
-        for (int done = 0; done < count;)
-        {
-            const int n = juce::jmin (blockSize, count - done);
-            for (int i = 0; i < n; ++i)
-            {
-                m.inputs[c].buffer[(size_t) i] = in (done + i);
-                m.inputs[c + 4].buffer[(size_t) i] = cv (done + i);
-            }
-            m.process (n);
-            const auto& out = m.outputs[c].buffer;
-            trace.insert (trace.end(), out.begin(), out.begin() + n);
-            done += n;
-        }
-        return trace;
+        std::vector<Signal> inputs (m.inputs.size());
+        inputs[c] = in;
+        inputs[c + 4] = cv;
+        return record (m, count, blockSize, inputs)[c];
     }
 
-    std::vector<float> run (int count, const Signal& in, const Signal& cv = none, int channel = 1)
+    std::vector<float> run (int count, const Signal& in, const Signal& cv = silence(), int channel = 1)
     {
         return run (lpg, count, in, cv, channel);
     }
@@ -89,7 +64,7 @@ protected:
     int seconds (double s) const { return (int) (s * sampleRate); }
 
     double sampleRate = 48000.0;
-    vexlor::test::ParameterHost host;
+    ParameterHost host;
     IrisGate lpg { host.state, "lpgA" };
 };
 
@@ -98,10 +73,10 @@ class LowPassGateClosingTest : public LowPassGateTest, public ::testing::WithPar
 TEST_P (LowPassGateClosingTest, aClosedGatePassesNothingOnceItsEnvelopesHaveFallen)
 {
     setUp (GetParam(), 0.0f);
-    const auto opened = run (seconds (0.05), sine (5.0f, 220.0, sampleRate), constant (10.0f));
-    ASSERT_GT (peakOf (opened, 0), 1.0f);
+    const auto opened = run (seconds (0.05), sine (220.0, 5.0f, sampleRate), constant (10.0f));
+    ASSERT_GT (peakOf (opened), 1.0f);
 
-    const auto closed = run (seconds (6.0), sine (5.0f, 220.0, sampleRate));
+    const auto closed = run (seconds (6.0), sine (220.0, 5.0f, sampleRate));
     EXPECT_LT (peakOf (closed, closed.size() - (size_t) seconds (0.1)), 1e-4f);
     EXPECT_LT (lpg.gateLevels[0].load(), 0.01f);
 }
@@ -125,7 +100,7 @@ TEST_P (LowPassGateCutoffTest, filterModeIsALowPassWhoseCutoffFollowsTheLevel)
     prepare (sr);
     setUp (IrisGate::filterMode, level);
 
-    const auto atCutoff = run (seconds (3.0), sine (0.6f, cutoff, sr));
+    const auto atCutoff = run (seconds (3.0), sine (cutoff, 0.6f, sr));
     EXPECT_NEAR (sineAmplitudeOf (atCutoff, (size_t) seconds (2.0)), 0.3f, 0.004f);
 
     const auto steady = run (seconds (1.0), constant (0.6f));
@@ -175,9 +150,9 @@ class LowPassGateDriveTest : public LowPassGateTest, public ::testing::WithParam
 TEST_P (LowPassGateDriveTest, aHardDrivenOpenGateStaysBelowSix)
 {
     setUp (GetParam(), 10.0f);
-    const auto out = run (seconds (0.5), [] (int i) { return (i / 50) % 2 ? -30.0f : 30.0f; }, constant (10.0f));
+    const auto out = run (seconds (0.5), [] (std::int64_t i) { return (i / 50) % 2 ? -30.0f : 30.0f; }, constant (10.0f));
 
-    const float peak = peakOf (out, 0);
+    const float peak = peakOf (out);
     EXPECT_LT (peak, 6.0f);
     EXPECT_GT (peak, 5.9f);
 }
@@ -190,7 +165,7 @@ TEST_F (LowPassGateTest, theVactrolOpensFasterThanItCloses)
     setUp (IrisGate::gateMode, 0.0f);
     std::vector<float> envelope;
     const auto step = [&] (int count, float cv) {
-        vexlor::test::fillInput (lpg, 4, cv);
+        fillInput (lpg, 4, cv);
         for (int i = 0; i < count; ++i)
         {
             lpg.process (1);
@@ -218,7 +193,7 @@ TEST_F (LowPassGateTest, prepareClosesEveryGate)
     for (int channel = 1; channel <= 4; ++channel)
     {
         setUp (IrisGate::gateMode, 10.0f, channel);
-        run (seconds (0.1), constant (1.0f), none, channel);
+        run (seconds (0.1), constant (1.0f), silence(), channel);
     }
     ASSERT_GT (lpg.gateLevels[3].load(), 0.99f);
 
@@ -229,15 +204,14 @@ TEST_F (LowPassGateTest, prepareClosesEveryGate)
         setUp (IrisGate::gateMode, 0.0f, channel);
     }
     for (int channel = 1; channel <= 4; ++channel)
-        EXPECT_EQ (run (blockSize, constant (1.0f), none, channel).front(), 0.0f) << channel;
+        EXPECT_EQ (run (blockSize, constant (1.0f), silence(), channel).front(), 0.0f) << channel;
 }
 
 class LowPassGateHostileTest : public LowPassGateTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P (LowPassGateHostileTest, hostileInputsKeepTheOutputFiniteAndLeaveNoTrace)
 {
-    const float hostile[] = { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
-                              -std::numeric_limits<float>::infinity(), 1e30f, -1e30f };
+    const auto& hostile = hostileValues;
     for (int channel = 1; channel <= 4; ++channel)
         setUp (GetParam(), 5.0f, channel);
 
@@ -245,7 +219,7 @@ TEST_P (LowPassGateHostileTest, hostileInputsKeepTheOutputFiniteAndLeaveNoTrace)
     {
         for (size_t port = 0; port < 8; ++port)
             for (size_t i = 0; i < (size_t) blockSize; ++i)
-                lpg.inputs[port].buffer[i] = hostile[((size_t) block + port * 3 + i / 8) % 5];
+                lpg.inputs[port].buffer[i] = hostile[((size_t) block + port * 3 + i / 8) % std::size (hostile)];
         lpg.process (blockSize);
 
         for (size_t c = 0; c < 4; ++c)
@@ -258,15 +232,14 @@ TEST_P (LowPassGateHostileTest, hostileInputsKeepTheOutputFiniteAndLeaveNoTrace)
     }
 
     // With ordinary signals again, every channel soon sounds as a new one does.
-    for (int port = 0; port < 8; ++port)
-        vexlor::test::fillInput (lpg, port, 0.0f);
+    fillInputs (lpg, 0.0f);
     IrisGate fresh { host.state, "lpgA" };
     fresh.prepare (sampleRate, blockSize);
 
     for (int channel = 1; channel <= 4; ++channel)
     {
-        const auto tone = sine (3.0f, 330.0, sampleRate);
-        const auto cv = [] (int i) { return i < 12000 ? 5.0f : 0.0f; };
+        const auto tone = sine (330.0, 3.0f, sampleRate);
+        const auto cv = [] (std::int64_t i) { return i < 12000 ? 5.0f : 0.0f; };
         const auto recovered = run (seconds (0.5), tone, cv, channel);
         const auto reference = run (fresh, seconds (0.5), tone, cv, channel);
         for (size_t i = (size_t) seconds (0.2); i < recovered.size(); ++i)
@@ -282,9 +255,9 @@ TEST_F (LowPassGateTest, processingAllocatesNothing)
     setUp (IrisGate::comboMode, 3.0f, 1);
     setUp (IrisGate::filterMode, 7.0f, 2);
     for (int port = 0; port < 8; ++port)
-        vexlor::test::fillInput (lpg, port, port == 3 ? std::numeric_limits<float>::infinity() : 4.0f);
+        fillInput (lpg, port, port == 3 ? std::numeric_limits<float>::infinity() : 4.0f);
 
-    const int made = vexlor::test::heapAllocationsDuring ([this] {
+    const int made = heapAllocationsDuring ([this] {
         for (int block = 0; block < 100; ++block)
             lpg.process (blockSize);
     });

@@ -1,5 +1,6 @@
 #include "modules/Conflux.h"
 #include "support/ModuleFixture.h"
+#include "support/Signals.h"
 #include <cmath>
 #include <limits>
 
@@ -22,11 +23,7 @@ struct ConfluxFixture : ::testing::Test
 
     void set (const juce::String& suffix, float value) { host.set ("mixA" + suffix, value); }
 
-    void silenceInputs()
-    {
-        for (int port = 0; port < (int) mixer.inputs.size(); ++port)
-            test::fillInput (mixer, port, 0.0f);
-    }
+    void silenceInputs() { test::fillInputs (mixer, 0.0f); }
 
     // Runs blocks with a constant on one input and every other input silent.
     void runWith (int port, float value, int blocks = 1)
@@ -252,15 +249,12 @@ TEST_F (ConfluxFixture, hostileInputsLeaveTheOutputsFiniteAndTheMixerRecovers)
     set (".gain", 10.0f);
     set (".master", 10.0f);
 
-    const float hostile[] = { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
-                              -std::numeric_limits<float>::infinity(), 1.0e30f, -1.0e30f,
-                              std::numeric_limits<float>::max() };
+    const auto& hostile = test::hostileValues;
 
     for (float value : hostile)
     {
         SCOPED_TRACE (value);
-        for (int port = 0; port < (int) mixer.inputs.size(); ++port)
-            test::fillInput (mixer, port, value);
+        test::fillInputs (mixer, value);
 
         for (int block = 0; block < 50; ++block)
         {

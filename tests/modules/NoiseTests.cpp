@@ -1,6 +1,6 @@
 #include "modules/UncertaintyDrive.h"
 #include "support/ModuleFixture.h"
-#include <functional>
+#include "support/Signals.h"
 #include <set>
 #include "support/AllocationCounter.h"
 
@@ -11,19 +11,11 @@ namespace
 enum Input { rateCv1In, rateCv2In, qrvPulseIn, srvPulse1In, srvPulse2In, inputCount };
 enum Output { whiteOut, pinkOut, redOut, fluct1Out, fluct2Out, qrvOut, srv1Out, srv2Out, outputCount };
 
-using Signal = std::function<float (std::int64_t)>;
-
-Signal constant (float v) { return [v] (std::int64_t) { return v; }; }
-
-// A pulse train: high for `width` samples out of every `period`, from sample 0.
-Signal pulsesEvery (std::int64_t period, std::int64_t width = 1)
-{
-    return [=] (std::int64_t t) { return t % period < width ? 10.0f : 0.0f; };
-}
+using namespace test;
 
 struct NoiseFixture : ::testing::Test
 {
-    test::ParameterHost host;
+    ParameterHost host;
     UncertaintyDrive drive { host.state, "souA" };
     static constexpr int blockSize = 4096;
 
@@ -115,8 +107,8 @@ TEST_F (NoiseFixture, noiseColoursStayWithinFiveVoltsAndGrowSmootherFromWhiteToR
 TEST_F (NoiseFixture, everyPrepareRestartsTheSameSequence)
 {
     input[rateCv1In] = [] (std::int64_t t) { return (float) (t % 1000) * 0.01f - 5.0f; };
-    input[qrvPulseIn] = pulsesEvery (100);
-    input[srvPulse1In] = pulsesEvery (300);
+    input[qrvPulseIn] = pulsesEvery (100, 1);
+    input[srvPulse1In] = pulsesEvery (300, 1);
     input[srvPulse2In] = pulsesEvery (700, 50);
     host.set ("souA.rate1", 25.0f);
     host.set ("souA.rate2", 20.0f);
@@ -144,8 +136,8 @@ TEST_F (NoiseFixture, skewShapesTheDistributionOfTheStoredValues)
         { 10.0f, 2.0f, 10.0f * std::pow (0.5f, 4.0f) },       // e = 4: toward 0
     };
 
-    input[srvPulse1In] = pulsesEvery (2);
-    input[srvPulse2In] = pulsesEvery (2);
+    input[srvPulse1In] = pulsesEvery (2, 1);
+    input[srvPulse2In] = pulsesEvery (2, 1);
     for (const auto& c : cases)
     {
         host.set ("souA.skew", c.skew);
@@ -164,7 +156,7 @@ TEST_F (NoiseFixture, skewShapesTheDistributionOfTheStoredValues)
 
 TEST_F (NoiseFixture, theQuantisedVoltageTakesTwoToTheNLevelsFromZeroToTen)
 {
-    input[qrvPulseIn] = pulsesEvery (2);
+    input[qrvPulseIn] = pulsesEvery (2, 1);
     for (auto [bits, levels] : { std::pair { 1.0f, 2 }, std::pair { 3.0f, 8 }, std::pair { 6.0f, 64 } })
     {
         host.set ("souA.n", bits);
@@ -297,10 +289,9 @@ TEST_F (NoiseFixture, storedValuesSurvivePrepareAndClearOnAResetRequest)
 
 TEST_F (NoiseFixture, wildInputsLeaveFiniteOutputsAndEveryPartWorkingAfterwards)
 {
-    const float wild[] = { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
-                           -std::numeric_limits<float>::infinity(), 1e30f, -1e30f };
+    const auto& wild = hostileValues;
     for (size_t k = 0; k < inputCount; ++k)
-        input[k] = [&wild, k] (std::int64_t t) { return wild[(size_t) (t + (std::int64_t) k) % 5]; };
+        input[k] = [&wild, k] (std::int64_t t) { return wild[(size_t) (t + (std::int64_t) k) % std::size (wild)]; };
     host.set ("souA.rate1", 25.0f);
 
     bool finite = true;
@@ -328,7 +319,7 @@ TEST_F (NoiseFixture, processingAllocatesNothing)
         for (int i = 0; i < blockSize; ++i)
             drive.inputs[k].buffer[(size_t) i] = k < 2 ? std::numeric_limits<float>::infinity() : (i % 10 < 5 ? 10.0f : 0.0f);
 
-    const int made = test::heapAllocationsDuring ([this]
+    const int made = heapAllocationsDuring ([this]
                                                   {
                                                       for (int block = 0; block < 100; ++block)
                                                           drive.process (blockSize);

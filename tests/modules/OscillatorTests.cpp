@@ -2,6 +2,7 @@
 #include "modules/WaveformReactor.h"
 #include "support/AllocationCounter.h"
 #include "support/ModuleFixture.h"
+#include "support/Signals.h"
 #include <cmath>
 #include <complex>
 #include <cstdlib>
@@ -15,35 +16,12 @@ constexpr double sampleRate = 48000.0;
 constexpr int blockSize = 512;
 constexpr float pi = 3.14159265f;
 
-// Rising zero crossings, placed between samples by linear interpolation, from sample `from` on.
-double frequencyOf (const std::vector<float>& x, int from = 64)
-{
-    double first = -1.0, last = -1.0;
-    int count = 0;
-
-    for (size_t i = (size_t) from + 1; i < x.size(); ++i)
-    {
-        if (x[i - 1] < 0.0f && x[i] >= 0.0f)
-        {
-            const double t = (double) (i - 1) + x[i - 1] / (double) (x[i - 1] - x[i]);
-            if (first < 0.0)
-                first = t;
-            last = t;
-            ++count;
-        }
-    }
-
-    return count > 1 ? (count - 1) * sampleRate / (last - first) : 0.0;
-}
-
 // The k-th harmonic of a tone of f Hz over the samples [from, from + length), as amplitude and
 // phase of a cosine at sample 0; k = 0 gives the mean. The window should hold whole cycles.
 std::complex<double> phasor (const std::vector<float>& x, double f, int k, int from, int length)
 {
-    std::complex<double> sum;
-    for (int i = from; i < from + length; ++i)
-        sum += (double) x[(size_t) i] * std::polar (1.0, -2.0 * juce::MathConstants<double>::pi * k * f * i / sampleRate);
-    return sum / (double) length * (k == 0 ? 1.0 : 2.0);
+    const auto component = test::componentAt (x, from, length, k * f, sampleRate);
+    return k == 0 ? component * 0.5 : component;
 }
 
 double harmonic (const std::vector<float>& x, double f, int k, int from, int length)
@@ -60,17 +38,7 @@ std::pair<float, float> rangeOf (const std::vector<float>& x, int from)
 // Every output of a module over `samples` samples, in blocks, with constant inputs.
 std::vector<std::vector<float>> recordFrom (Module& module, int samples, float pitch = 0.0f, float cv = 0.0f)
 {
-    std::vector<std::vector<float>> out (module.outputs.size());
-    for (int done = 0; done < samples; done += blockSize)
-    {
-        const int n = std::min (blockSize, samples - done);
-        test::fillInput (module, 0, pitch);
-        test::fillInput (module, 1, cv);
-        module.process (n);
-        for (size_t p = 0; p < out.size(); ++p)
-            out[p].insert (out[p].end(), module.outputs[p].buffer.begin(), module.outputs[p].buffer.begin() + n);
-    }
-    return out;
+    return test::record (module, samples, blockSize, { test::constant (pitch), test::constant (cv) });
 }
 
 template <typename Osc>
@@ -147,7 +115,7 @@ TYPED_TEST (OscillatorTest, pitchVoltageAndTuningSetTheFrequencyAtOnePointTwoVol
         this->set (".fine", c.fine);
         this->set (".transpose", c.transpose);
 
-        const double heard = frequencyOf (this->recordFinal ((int) sampleRate, c.pitch));
+        const double heard = test::frequencyOf (this->recordFinal ((int) sampleRate, c.pitch), sampleRate);
         EXPECT_NEAR (heard, c.hz, c.hz * 2e-4);
     }
 }
@@ -158,7 +126,7 @@ TYPED_TEST (OscillatorTest, aHugePitchPlaysAtTheFrequencyCeiling)
     for (float pitch : { 1e30f, std::numeric_limits<float>::infinity(), 30.0f })
     {
         SCOPED_TRACE (pitch);
-        EXPECT_NEAR (frequencyOf (this->recordFinal ((int) sampleRate, pitch)), 0.45 * sampleRate, 1.0);
+        EXPECT_NEAR (test::frequencyOf (this->recordFinal ((int) sampleRate, pitch), sampleRate), 0.45 * sampleRate, 1.0);
     }
 }
 
@@ -198,7 +166,7 @@ TYPED_TEST (OscillatorTest, pitchModulationShiftsByOneOctavePerFiveUnitsOfIndex)
         this->freezeModulation (c.freezeAt);
         this->set (".moddest", 1.0f); // Pitch
         this->set (".modindex", c.index);
-        EXPECT_NEAR (frequencyOf (this->recordFinal ((int) sampleRate)), c.hz, c.hz * 2e-4);
+        EXPECT_NEAR (test::frequencyOf (this->recordFinal ((int) sampleRate), sampleRate), c.hz, c.hz * 2e-4);
     }
 }
 
@@ -221,8 +189,7 @@ TYPED_TEST (OscillatorTest, modulationFrequencyZeroHoldsTheModulationOscillatorA
 
 TYPED_TEST (OscillatorTest, hostileInputsLeaveOutputsFiniteAndTheSoundRecovers)
 {
-    const float inf = std::numeric_limits<float>::infinity();
-    const float hostile[] = { std::numeric_limits<float>::quiet_NaN(), inf, -inf, 1e30f, -1e30f };
+    const auto& hostile = test::hostileValues;
     if constexpr (std::is_same_v<TypeParam, WarpCore>)
         this->set (".crush", 4.0f);
 
@@ -259,7 +226,7 @@ TYPED_TEST (OscillatorTest, hostileInputsLeaveOutputsFiniteAndTheSoundRecovers)
             this->set (".modindex", 0.0f);
             const auto after = this->recordFinal ((int) sampleRate);
             const auto [lo, hi] = rangeOf (after, 64);
-            EXPECT_NEAR (frequencyOf (after), 261.63, 0.05);
+            EXPECT_NEAR (test::frequencyOf (after, sampleRate), 261.63, 0.05);
             EXPECT_NEAR (lo, cleanLo, 0.05f);
             EXPECT_NEAR (hi, cleanHi, 0.05f);
         }
@@ -294,7 +261,7 @@ TEST_F (ReactorTest, theSineOutputIsTheCoreSineAtFiveVolts)
     const auto [lo, hi] = rangeOf (out[WaveformReactor::sineOut], 0);
     EXPECT_NEAR (hi, 5.0f, 1e-3f);
     EXPECT_NEAR (lo, -5.0f, 1e-3f);
-    EXPECT_NEAR (frequencyOf (out[WaveformReactor::sineOut]), 261.63, 0.1);
+    EXPECT_NEAR (test::frequencyOf (out[WaveformReactor::sineOut], sampleRate), 261.63, 0.1);
 }
 
 TEST_F (ReactorTest, timbreZeroAtMiddleSymmetryGivesARoundedSine)

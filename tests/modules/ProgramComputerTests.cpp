@@ -1,5 +1,6 @@
 #include "modules/FlightComputer.h"
 #include "support/ModuleFixture.h"
+#include "support/Signals.h"
 
 using vexlor::FlightComputer;
 
@@ -233,11 +234,10 @@ TEST_F (ProgramComputerTest, prepareRestartsTheWorkingSlotButKeepsWhatTheMorpher
 
 TEST_F (ProgramComputerTest, hostileInputsKeepTheOutputFiniteAndEdgesWorking)
 {
-    const float hostile[] = { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
-                              -std::numeric_limits<float>::infinity(), 1.0e30f, -1.0e30f };
+    const auto& hostile = vexlor::test::hostileValues;
     for (int k = 0; k < 20; ++k)
     {
-        block (hostile[k % 5]);
+        block (hostile[(size_t) k % std::size (hostile)]);
         ASSERT_TRUE (vexlor::test::allFinite (chg(), blockSize));
     }
 

@@ -1,5 +1,6 @@
 #include "modules/VectorField.h"
 #include "support/ModuleFixture.h"
+#include "support/Signals.h"
 #include <cmath>
 #include <limits>
 
@@ -37,11 +38,7 @@ struct VectorFieldFixture : ::testing::Test
         host.set ("rtrA" + juce::String (source) + suffix, value);
     }
 
-    void silenceInputs()
-    {
-        for (int port = 0; port < (int) field.inputs.size(); ++port)
-            test::fillInput (field, port, 0.0f);
-    }
+    void silenceInputs() { test::fillInputs (field, 0.0f); }
 
     void run (int blocks)
     {
@@ -235,15 +232,12 @@ TEST_F (VectorFieldFixture, hostileInputsLeaveTheOutputsFiniteAndTheSourcesKeepT
     }
     set (2, ".dir", 1.0f);
 
-    const float hostile[] = { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
-                              -std::numeric_limits<float>::infinity(), 1.0e30f, -1.0e30f,
-                              std::numeric_limits<float>::max() };
+    const auto& hostile = test::hostileValues;
 
     for (float value : hostile)
     {
         SCOPED_TRACE (value);
-        for (int port = 0; port < (int) field.inputs.size(); ++port)
-            test::fillInput (field, port, value);
+        test::fillInputs (field, value);
 
         for (int block = 0; block < 50; ++block)
         {

@@ -1,4 +1,5 @@
 #include "support/ModuleFixture.h"
+#include "support/Signals.h"
 #include "modules/VoidChamber.h"
 
 namespace vexlor
@@ -24,6 +25,7 @@ namespace
 {
 using vexlor::VoidChamber;
 using vexlor::VoidChamberInspector;
+using vexlor::test::peakOf;
 
 constexpr double sampleRate = 48000.0;
 constexpr int blockSize = 256;
@@ -37,14 +39,6 @@ struct Outputs
 {
     std::vector<float> left, right;
 };
-
-float largestMagnitude (const std::vector<float>& x, int from, int to)
-{
-    float m = 0.0f;
-    for (int i = from; i < to; ++i)
-        m = std::max (m, std::abs (x[(size_t) i]));
-    return m;
-}
 
 int samplesOf (double seconds) { return (int) std::lround (seconds * sampleRate); }
 
@@ -260,10 +254,7 @@ TEST_F (VoidChamberTest, hostileInputsKeepOutputsFiniteAndLeaveNoTrace)
                 vexlor::test::fillInput (*r, inR, block == 1 ? -2.0f : 0.0f);
                 r->process (blockSize);
             }
-            for (int port : { outL, outR })
-                for (int i = 0; i < blockSize; ++i)
-                    worst = std::max (worst, std::abs (hit.outputs[(size_t) port].buffer[(size_t) i]
-                                                       - fresh.outputs[(size_t) port].buffer[(size_t) i]));
+            worst = std::max (worst, vexlor::test::largestDifference (hit, fresh, blockSize));
         }
         EXPECT_LT (worst, 1e-4f);
     }
@@ -286,8 +277,8 @@ TEST_F (VoidChamberTest, outputsPatchedBackIntoTheInputsStayFiniteAndDrainAfterw
         r.process (blockSize);
         ASSERT_TRUE (vexlor::test::allFinite (r.outputs[outL].buffer, blockSize)) << "block " << block;
         ASSERT_TRUE (vexlor::test::allFinite (r.outputs[outR].buffer, blockSize)) << "block " << block;
-        loudest = std::max ({ loudest, largestMagnitude (r.outputs[outL].buffer, 0, blockSize),
-                              largestMagnitude (r.outputs[outR].buffer, 0, blockSize) });
+        loudest = std::max ({ loudest, peakOf (r.outputs[outL].buffer, 0, blockSize),
+                              peakOf (r.outputs[outR].buffer, 0, blockSize) });
         for (int i = 0; i < blockSize; ++i)
         {
             r.inputs[inL].buffer[(size_t) i] += 4.0f * r.outputs[outL].buffer[(size_t) i];
@@ -299,8 +290,8 @@ TEST_F (VoidChamberTest, outputsPatchedBackIntoTheInputsStayFiniteAndDrainAfterw
     set (".decay", 0.2f);
     run (samplesOf (8.0));
     const auto tail = run (samplesOf (0.5));
-    EXPECT_LT (largestMagnitude (tail.left, 0, (int) tail.left.size()), 1e-6f);
-    EXPECT_LT (largestMagnitude (tail.right, 0, (int) tail.right.size()), 1e-6f);
+    EXPECT_LT (peakOf (tail.left), 1e-6f);
+    EXPECT_LT (peakOf (tail.right), 1e-6f);
 }
 
 //==============================================================================
@@ -314,8 +305,8 @@ TEST_F (VoidChamberTest, preparingAgainAtTheSameRateKeepsAndClearsEveryBuffer)
     EXPECT_EQ (VoidChamberInspector::bufferData (r), before);
 
     const auto after = run (samplesOf (0.5));
-    EXPECT_EQ (largestMagnitude (after.left, 0, (int) after.left.size()), 0.0f);
-    EXPECT_EQ (largestMagnitude (after.right, 0, (int) after.right.size()), 0.0f);
+    EXPECT_EQ (peakOf (after.left), 0.0f);
+    EXPECT_EQ (peakOf (after.right), 0.0f);
 
     // A quarter second for each line, so the longest line at size 1.5 stays well inside.
     EXPECT_EQ (VoidChamberInspector::longestLineLength (r), 16384);
@@ -335,6 +326,6 @@ TEST_F (VoidChamberTest, worksAtAnAbsurdlyLowSampleRate)
         ASSERT_TRUE (vexlor::test::allFinite (r.outputs[outL].buffer, 16));
         ASSERT_TRUE (vexlor::test::allFinite (r.outputs[outR].buffer, 16));
     }
-    EXPECT_GT (largestMagnitude (r.outputs[outL].buffer, 0, 16), 0.0f);
+    EXPECT_GT (peakOf (r.outputs[outL].buffer, 0, 16), 0.0f);
 }
 } // namespace

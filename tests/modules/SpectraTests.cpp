@@ -1,9 +1,8 @@
 #include "modules/SharedTables.h"
 #include "modules/Spectra.h"
-#include "support/ModuleFixture.h"
-#include <complex>
-#include <functional>
 #include "support/AllocationCounter.h"
+#include "support/ModuleFixture.h"
+#include "support/Signals.h"
 
 using vexlor::Spectra;
 using vexlor::spectralBandCentres;
@@ -13,40 +12,7 @@ namespace
 constexpr double sampleRate = 48000.0;
 constexpr int blockSize = 256;
 
-using Signal = std::function<float (int)>;
-
-Signal silence() { return [] (int) { return 0.0f; }; }
-Signal constant (float v) { return [v] (int) { return v; }; }
-
-Signal sine (double f, float amplitude)
-{
-    return [f, amplitude] (int t) { return amplitude * (float) std::sin (juce::MathConstants<double>::twoPi * f * t / sampleRate); };
-}
-
-// Deterministic white noise in [-amplitude, amplitude].
-Signal noise (float amplitude)
-{
-    return [amplitude] (int t)
-    {
-        auto h = (std::uint32_t) t;
-        h ^= h >> 16;
-        h *= 0x7feb352du;
-        h ^= h >> 15;
-        h *= 0x846ca68bu;
-        h ^= h >> 16;
-        return amplitude * ((float) (h >> 8) / 8388608.0f - 1.0f);
-    };
-}
-
-// Amplitude of the component at f in y[from, from + count), exact when the stretch holds whole
-// cycles of f.
-double amplitudeAt (const std::vector<float>& y, int from, int count, double f)
-{
-    std::complex<double> sum;
-    for (int i = from; i < from + count; ++i)
-        sum += (double) y[(size_t) i] * std::polar (1.0, -juce::MathConstants<double>::twoPi * f * i / sampleRate);
-    return 2.0 * std::abs (sum) / count;
-}
+using namespace vexlor::test;
 
 bool allZero (const std::vector<float>& y, size_t from, size_t to)
 {
@@ -80,27 +46,9 @@ protected:
     // Runs count samples in whole blocks and returns the outputs.
     Traces run (Spectra& module, int count, const Signal& in, const Signal& mod = silence(), const Signal& tiltCv = silence())
     {
-        Traces out;
-        for (int done = 0; done < count;)
-        {
-            const int n = juce::jmin (blockSize, count - done);
-            for (int i = 0; i < n; ++i)
-            {
-                module.inputs[0].buffer[(size_t) i] = in (now + i);
-                module.inputs[1].buffer[(size_t) i] = mod (now + i);
-                module.inputs[2].buffer[(size_t) i] = tiltCv (now + i);
-            }
-            module.process (n);
-
-            const auto append = [n] (std::vector<float>& to, const std::vector<float>& from)
-            { to.insert (to.end(), from.begin(), from.begin() + n); };
-            append (out.odd, module.outputs[0].buffer);
-            append (out.even, module.outputs[1].buffer);
-            append (out.all, module.outputs[2].buffer);
-            done += n;
-            now += n;
-        }
-        return out;
+        const auto y = record (module, count, blockSize, { in, mod, tiltCv }, now);
+        now += count;
+        return { y[0], y[1], y[2] };
     }
 
     Traces run (int count, const Signal& in, const Signal& mod = silence(), const Signal& tiltCv = silence())
@@ -110,7 +58,7 @@ protected:
 
     float meter (int bandNumber) const { return spectra.bandLevels[(size_t) bandNumber - 1].load(); }
 
-    vexlor::test::ParameterHost host;
+    ParameterHost host;
     Spectra spectra { host.state, "spcA" };
     int now = 0;
 };
@@ -143,12 +91,12 @@ TEST_P (SpectraSoloTest, withResponse0ARaisedBandAlonePassesToTheOutputOfItsPari
 
     const float amplitude = 0.1f;
     const double centre = spectralBandCentres[raised - 1];
-    const auto out = run (settle + window, sine (centre, amplitude));
+    const auto out = run (settle + window, sine (centre, amplitude, sampleRate));
     const auto& passing = odd ? out.odd : out.even;
     const auto& blocked = odd ? out.even : out.odd;
 
-    EXPECT_NEAR (amplitudeAt (passing, settle, window, centre), 1.5 * amplitude, 0.02 * 1.5 * amplitude);
-    EXPECT_NEAR (amplitudeAt (out.all, settle, window, centre), 0.75 * amplitude, 0.02 * 0.75 * amplitude);
+    EXPECT_NEAR (amplitudeAt (passing, settle, window, centre, sampleRate), 1.5 * amplitude, 0.02 * 1.5 * amplitude);
+    EXPECT_NEAR (amplitudeAt (out.all, settle, window, centre, sampleRate), 0.75 * amplitude, 0.02 * 0.75 * amplitude);
     EXPECT_TRUE (allZero (blocked, 0, blocked.size()));
     for (int b = 1; b <= 16; ++b)
     {
@@ -162,8 +110,8 @@ TEST_P (SpectraSoloTest, withResponse0ARaisedBandAlonePassesToTheOutputOfItsPari
     const double away = spectralBandCentres[neighbour - 1];
     spectra.prepare (sampleRate, blockSize);
     now = 0;
-    const auto offCentre = run (settle + window, sine (away, amplitude));
-    EXPECT_LT (amplitudeAt (odd ? offCentre.odd : offCentre.even, settle, window, away), 0.1 * 1.5 * amplitude)
+    const auto offCentre = run (settle + window, sine (away, amplitude, sampleRate));
+    EXPECT_LT (amplitudeAt (odd ? offCentre.odd : offCentre.even, settle, window, away, sampleRate), 0.1 * 1.5 * amplitude)
         << "a sine at band " << neighbour << "'s centre";
 }
 
@@ -194,10 +142,10 @@ TEST_P (SpectraTiltTest, tiltAndItsCvRaiseOneEndOfTheBankAndLowerTheOtherByUpTo9
 
     const float amplitude = 0.05f;
     const double centre = spectralBandCentres[c.band - 1];
-    const auto out = run (settle + window, sine (centre, amplitude), silence(), constant (c.tiltCv));
+    const auto out = run (settle + window, sine (centre, amplitude, sampleRate), silence(), constant (c.tiltCv));
     const auto& passing = c.band % 2 == 1 ? out.odd : out.even;
 
-    EXPECT_NEAR (amplitudeAt (passing, settle, window, centre) / (1.5 * amplitude), c.gain, 0.01 * c.gain + 0.002);
+    EXPECT_NEAR (amplitudeAt (passing, settle, window, centre, sampleRate) / (1.5 * amplitude), c.gain, 0.01 * c.gain + 0.002);
 }
 
 INSTANTIATE_TEST_SUITE_P (Tilts,
@@ -233,20 +181,20 @@ TEST_F (SpectraTest, withResponse1AndNoModulatorTheBankIsSilentHoweverLoudTheInp
 TEST_F (SpectraTest, withResponse1TheModulatorsBandsOpenTheSameBandsOfTheCarrier)
 {
     set (".response", 10.0f);
-    const auto carrier = [] (int t)
+    const auto carrier = [] (std::int64_t t)
     {
         double sum = 0.0;
         for (float f : spectralBandCentres)
-            sum += 0.5 * std::sin (juce::MathConstants<double>::twoPi * f * t / sampleRate);
+            sum += 0.5 * std::sin (juce::MathConstants<double>::twoPi * f * (double) t / sampleRate);
         return (float) sum;
     };
     const double opened = spectralBandCentres[9];
-    const auto out = run (settle + window, carrier, sine (opened, 5.0f));
+    const auto out = run (settle + window, carrier, sine (opened, 5.0f, sampleRate));
 
-    const double passed = amplitudeAt (out.even, settle, window, opened);
+    const double passed = amplitudeAt (out.even, settle, window, opened, sampleRate);
     EXPECT_GT (passed, 0.3);
     for (int b : { 1, 2, 3, 4, 5, 15, 16 })
-        EXPECT_LT (amplitudeAt (b % 2 == 1 ? out.odd : out.even, settle, window, spectralBandCentres[b - 1]), 0.15 * passed)
+        EXPECT_LT (amplitudeAt (b % 2 == 1 ? out.odd : out.even, settle, window, spectralBandCentres[b - 1], sampleRate), 0.15 * passed)
             << "band " << b;
 }
 
@@ -286,21 +234,10 @@ TEST_F (SpectraTest, silenceAfterSoundRingsOutThenGivesExactZerosAndDarkLamps)
 TEST_F (SpectraTest, hostileInputsGiveFiniteOutputsAndTheBankRecoversAfterwards)
 {
     set (".response", 5.0f);
-    const auto hostile = [] (int offset)
-    {
-        return [offset] (int t)
-        {
-            using limits = std::numeric_limits<float>;
-            constexpr float values[] = { limits::quiet_NaN(), limits::infinity(), -limits::infinity(), 1.0e30f, -1.0e30f,
-                                         limits::max(), limits::lowest(), 0.0f, 3.0f };
-            return values[(size_t) ((t / 5 + offset) % 9)];
-        };
-    };
-
-    const auto wild = run (blockSize * 200, hostile (0), hostile (2), hostile (4));
-    EXPECT_TRUE (vexlor::test::allFinite (wild.odd, (int) wild.odd.size()));
-    EXPECT_TRUE (vexlor::test::allFinite (wild.even, (int) wild.even.size()));
-    EXPECT_TRUE (vexlor::test::allFinite (wild.all, (int) wild.all.size()));
+    const auto wild = run (blockSize * 200, hostileSignal (5, 0), hostileSignal (5, 2), hostileSignal (5, 4));
+    EXPECT_TRUE (allFinite (wild.odd, (int) wild.odd.size()));
+    EXPECT_TRUE (allFinite (wild.even, (int) wild.even.size()));
+    EXPECT_TRUE (allFinite (wild.all, (int) wild.all.size()));
     for (int b = 1; b <= 16; ++b)
         EXPECT_TRUE (meter (b) >= 0.0f && meter (b) <= 1.0f) << "band " << b;
 
@@ -325,10 +262,10 @@ TEST_F (SpectraTest, hostileInputsGiveFiniteOutputsAndTheBankRecoversAfterwards)
 TEST_F (SpectraTest, processingAllocatesNothing)
 {
     set (".response", 5.0f);
-    vexlor::test::fillInput (spectra, 0, 3.0f);
-    vexlor::test::fillInput (spectra, 1, std::numeric_limits<float>::infinity());
-    vexlor::test::fillInput (spectra, 2, -4.0f);
-    const int made = vexlor::test::heapAllocationsDuring ([this]
+    fillInput (spectra, 0, 3.0f);
+    fillInput (spectra, 1, std::numeric_limits<float>::infinity());
+    fillInput (spectra, 2, -4.0f);
+    const int made = heapAllocationsDuring ([this]
     {
         for (int block = 0; block < 100; ++block)
             spectra.process (blockSize);

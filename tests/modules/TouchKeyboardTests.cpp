@@ -1,5 +1,6 @@
 #include "modules/ContactPlate.h"
 #include "support/ModuleFixture.h"
+#include "support/Signals.h"
 
 using vexlor::ContactPlate;
 
@@ -184,13 +185,12 @@ TEST_F (TouchKeyboardTest, theLampFollowsTheTouch)
 
 TEST_F (TouchKeyboardTest, hostileTouchValuesKeepTheOutputsFiniteAndTheGateWorking)
 {
-    const float hostile[] = { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
-                              -std::numeric_limits<float>::infinity(), 1.0e30f, -1.0e30f };
+    const auto& hostile = vexlor::test::hostileValues;
     const int keys[] = { std::numeric_limits<int>::max(), std::numeric_limits<int>::min(), -1, 1000000 };
 
     for (int k = 0; k < 20; ++k)
     {
-        touch (keys[k % 4], hostile[k % 5]);
+        touch (keys[k % 4], hostile[(size_t) k % std::size (hostile)]);
         blocks (1);
         for (int port : { 0, 1, 2 })
             ASSERT_TRUE (vexlor::test::allFinite (out (port), blockSize)) << "port " << port << ", round " << k;

@@ -1,5 +1,6 @@
 #include "modules/Bulkhead.h"
 #include "support/ModuleFixture.h"
+#include "support/Signals.h"
 #include <cmath>
 #include <limits>
 
@@ -336,9 +337,7 @@ TEST_F (BulkheadFixture, eachChannelClipsTheBlockToItsOwnBuffers)
 
 TEST_F (BulkheadFixture, hostileInputsLeaveEveryTypeFiniteAndTheChannelsRecover)
 {
-    const float hostile[] = { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
-                              -std::numeric_limits<float>::infinity(), 1.0e30f, -1.0e30f,
-                              std::numeric_limits<float>::max() };
+    const auto& hostile = test::hostileValues;
 
     for (int type = atten; type <= lfo; ++type)
     {
@@ -349,8 +348,7 @@ TEST_F (BulkheadFixture, hostileInputsLeaveEveryTypeFiniteAndTheChannelsRecover)
 
         for (float value : hostile)
         {
-            for (int port = 0; port < (int) utility.inputs.size(); ++port)
-                test::fillInput (utility, port, value);
+            test::fillInputs (utility, value);
 
             for (int block = 0; block < 50; ++block)
             {

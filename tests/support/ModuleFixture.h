@@ -53,6 +53,13 @@ inline void fillInput (Module& m, int port, float value)
     std::fill (m.inputs[(size_t) port].buffer.begin(), m.inputs[(size_t) port].buffer.end(), value);
 }
 
+// Fills every input port with a constant for the whole block.
+inline void fillInputs (Module& m, float value)
+{
+    for (int port = 0; port < (int) m.inputs.size(); ++port)
+        fillInput (m, port, value);
+}
+
 inline bool allFinite (const std::vector<float>& buffer, int n)
 {
     for (int i = 0; i < n; ++i)

@@ -1,0 +1,93 @@
+// libFuzzer harness for the host state: whatever bytes arrive through setStateInformation, the
+// processor must refuse or load them cleanly, save again and go on playing.
+//
+// Half of the inputs are taken as raw blobs; the other half as XML text, wrapped the way a host
+// stores a state, so the fuzzer reaches the state reader rather than only the blob header.
+
+#include "engine/VexlorProcessor.h"
+#include <cstdint>
+
+namespace
+{
+// One processor for the whole run. It and JUCE's initialiser are left for the process exit to
+// reclaim: libFuzzer exits from inside its own loop, after static destruction has begun.
+VexlorProcessor& processor()
+{
+    static auto* juceInitialiser = new juce::ScopedJuceInitialiser_GUI();
+    static auto* instance = [] {
+        auto* p = new VexlorProcessor();
+        p->prepareToPlay (48000.0, 64);
+        return p;
+    }();
+    juce::ignoreUnused (juceInitialiser);
+    return *instance;
+}
+
+// Seeds for the corpus: the default state's XML and the same with loops and odd cables.
+void writeSeeds (const juce::File& folder)
+{
+    folder.createDirectory();
+    auto xml = processor().createStateXml();
+    auto* loops = xml->getChildByName ("LOOPS");
+    auto* loop = loops->createNewChildElement ("LOOP");
+    loop->setAttribute ("key", "loopC");
+    loop->setAttribute ("ev", "0:0.2000:1,48000:0.2000:0,");
+
+    const auto text = xml->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader());
+    folder.getChildFile ("default-state").replaceWithText ("\x01" + text);
+    folder.getChildFile ("small-state").replaceWithText (
+        "\x01<PARAMS preset='3'><CABINET size='12' modules='midi,seq@3,osc1'/><CABLES><CABLE sk='midi' sp='0' dk='osc1' dp='0'/>"
+        "</CABLES><LOOPS><LOOP key='loopA' ev='1:1.0000:1,'/></LOOPS></PARAMS>");
+
+    juce::MemoryBlock blob;
+    processor().getStateInformation (blob);
+    juce::MemoryBlock raw ("\x00", 1);
+    raw.append (blob.getData(), blob.getSize());
+    folder.getChildFile ("default-blob").replaceWithData (raw.getData(), raw.getSize());
+}
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize (int*, char***)
+{
+    if (auto* seeds = std::getenv ("KZTA_FUZZ_WRITE_SEEDS"))
+        writeSeeds (juce::File (seeds));
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t size)
+{
+    if (size == 0)
+        return 0;
+
+    auto& p = processor();
+    const bool asText = (data[0] & 1) != 0;
+
+    if (asText)
+    {
+        juce::MemoryOutputStream blob;
+        blob.writeInt (0x21324356);
+        blob.writeInt ((int) size);
+        blob.write (data + 1, size - 1);
+        blob.writeByte (0);
+        p.setStateInformation (blob.getData(), (int) blob.getDataSize());
+    }
+    else
+    {
+        p.setStateInformation (data + 1, (int) size - 1);
+    }
+
+    juce::MemoryBlock saved;
+    p.getStateInformation (saved);
+
+    juce::AudioBuffer<float> buffer (2, 64);
+    juce::MidiBuffer midi;
+    midi.addEvent (juce::MidiMessage::noteOn (1, 60, 0.9f), 0);
+    p.processBlock (buffer, midi);
+
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < 64; ++i)
+            if (! std::isfinite (buffer.getSample (ch, i)))
+                __builtin_trap();
+
+    return 0;
+}
