@@ -130,9 +130,7 @@ void VexlorProcessor::initPatch()
     for (auto* looper : loopers.module)
         looper->clearLoop();
 
-    for (auto* p : getParameters())
-        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (p))
-            ranged->setValueNotifyingHost (ranged->getDefaultValue());
+    resetAllParameters();
 
     if (sampleRate > 0.0)
         graph.prepare (sampleRate, blockSize);

@@ -32,9 +32,7 @@ void VexlorProcessor::loadFactoryPatch (int index)
 
     const auto& patch = patches[(size_t) index];
 
-    for (auto* parameter : getParameters())
-        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter))
-            ranged->setValueNotifyingHost (ranged->getDefaultValue());
+    resetAllParameters();
 
     // The range clamps a stored value beyond its ends; an id the catalogue does not know is skipped.
     for (const auto& [id, value] : patch.settings)

@@ -90,3 +90,10 @@ void VexlorProcessor::resetModuleParameters (const juce::String& key)
             if (moduleNameForParameter (ranged->getParameterID()) == key)
                 ranged->setValueNotifyingHost (ranged->getDefaultValue());
 }
+
+void VexlorProcessor::resetAllParameters()
+{
+    for (auto* p : getParameters())
+        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (p))
+            ranged->setValueNotifyingHost (ranged->getDefaultValue());
+}

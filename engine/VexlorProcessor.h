@@ -31,7 +31,6 @@ class Bulkhead;
 class FlightComputer;
 class Orbit;
 class Spectra;
-struct LoopEvent;
 } // namespace vexlor
 
 // The instances of one module type: graph indices and typed pointers, in instance order. The
@@ -186,6 +185,7 @@ private:
     std::vector<vexlor::Cable> resolveCables (const std::vector<vexlor::templates::TemplateCable>& list) const;
     void installCables (std::vector<vexlor::Cable> cables);
     juce::MemoryBlock captureState();
+    void resetAllParameters();
 
     juce::AudioProcessorValueTreeState parameters;
     vexlor::ModuleGraph graph;
