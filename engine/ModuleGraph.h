@@ -37,6 +37,10 @@ struct CableTelemetry
 class ModuleGraph
 {
 public:
+    // The most cables a patch may hold: far more than any patch uses, and few enough that the
+    // summing and ordering of a full list stays a small part of a block's time.
+    static constexpr int maxCables = 2048;
+
     ModuleGraph();
     ~ModuleGraph();
 
