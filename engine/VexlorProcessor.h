@@ -142,6 +142,14 @@ public:
     void resetMorpher();
 
     //==============================================================================
+    // Knob animation: an animator exists exactly while "animOn" is true.
+    void setAnimationOn (bool on);
+    bool isAnimationOn() const noexcept { return animator != nullptr; }
+    void reRollAnimation();
+    void refreshAnimation();
+    void applyAnimationSpeed();
+
+    //==============================================================================
     juce::AudioProcessorValueTreeState& getParameterState() noexcept { return parameters; }
     vexlor::ModuleGraph& getGraph() noexcept { return graph; }
     const ModuleDirectory& getModuleDirectory() const noexcept { return directory; }

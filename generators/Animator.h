@@ -9,6 +9,12 @@ public:
     explicit Animator (VexlorProcessor& owner) : processor (owner) {}
     ~Animator() override { stopTimer(); }
 
+    using juce::Timer::startTimerHz;
+
+    // Chooses the animated knobs; keep holds on to the knobs already moving and their seed.
+    void pickKnobs (bool keep);
+    void applySpeed();
+
     void timerCallback() override {}
 
     VexlorProcessor& processor;
