@@ -144,13 +144,28 @@ ModuleGraph::Incoming ModuleGraph::groupByDestination (const std::vector<Cable>&
     for (size_t m = 1; m < result.firstOfModule.size(); ++m)
         result.firstOfModule[m] += result.firstOfModule[m - 1];
 
-    result.cableIndices.resize (cableList.size());
+    result.feeds.resize (cableList.size());
     auto next = result.firstOfModule;
 
     for (int i = 0; i < (int) cableList.size(); ++i)
-        result.cableIndices[(size_t) next[(size_t) cableList[(size_t) i].destinationModule]++] = i;
+    {
+        const auto& c = cableList[(size_t) i];
+        const auto groupStart = result.firstOfModule[(size_t) c.destinationModule];
+        auto& slot = next[(size_t) c.destinationModule];
+
+        const bool startsSum = std::none_of (result.feeds.begin() + groupStart, result.feeds.begin() + slot, [&] (auto& feed)
+                                             { return cableList[(size_t) feed.cable].destinationPort == c.destinationPort; });
+        result.feeds[(size_t) slot++] = { i, startsSum };
+    }
 
     return result;
+}
+
+bool ModuleGraph::Incoming::feedsInput (int module, int port, const std::vector<Cable>& cableList) const noexcept
+{
+    const auto groupStart = feeds.begin() + firstOfModule[(size_t) module];
+    const auto groupEnd = feeds.begin() + firstOfModule[(size_t) module + 1];
+    return std::any_of (groupStart, groupEnd, [&] (auto& feed) { return cableList[(size_t) feed.cable].destinationPort == port; });
 }
 
 void ModuleGraph::setCables (std::vector<Cable> newCables)
@@ -158,6 +173,19 @@ void ModuleGraph::setCables (std::vector<Cable> newCables)
     auto newOrder = computeOrder (newCables);
     auto newActive = computeActive (newCables);
     auto newIncoming = groupByDestination (newCables);
+
+    std::vector<int> newRunning;
+    newRunning.reserve (newOrder.size());
+    for (auto index : newOrder)
+        if (newActive[(size_t) index] != 0)
+            newRunning.push_back (index);
+
+    // The run leaves an input without cables alone, so an input that loses its last cable is
+    // cleared here, once.
+    std::vector<std::pair<int, int>> unfedInputs;
+    for (auto& c : cables)
+        if (! newIncoming.feedsInput (c.destinationModule, c.destinationPort, newCables))
+            unfedInputs.emplace_back (c.destinationModule, c.destinationPort);
 
     {
         const juce::SpinLock::ScopedLockType run (spinLock);
@@ -167,9 +195,16 @@ void ModuleGraph::setCables (std::vector<Cable> newCables)
                 for (auto& port : modules[m]->outputs)
                     std::fill (port.buffer.begin(), port.buffer.end(), 0.0f);
 
+        for (auto [m, port] : unfedInputs)
+        {
+            auto& buffer = modules[(size_t) m]->inputs[(size_t) port].buffer;
+            std::fill (buffer.begin(), buffer.end(), 0.0f);
+        }
+
         std::swap (cables, newCables);
         std::swap (order, newOrder);
         std::swap (active, newActive);
+        std::swap (running, newRunning);
         std::swap (incoming, newIncoming);
     }
     // The previous lists are freed here, outside the spin lock.
@@ -226,35 +261,45 @@ void ModuleGraph::process (int n) noexcept
 {
     const juce::SpinLock::ScopedLockType run (spinLock);
 
-    for (auto index : order)
+    for (auto index : running)
     {
-        if (active[(size_t) index] == 0)
-            continue;
-
         auto& module = *modules[(size_t) index];
-
-        for (auto& input : module.inputs)
-            std::fill (input.buffer.begin(), input.buffer.end(), 0.0f);
-
-        const auto first = incoming.firstOfModule[(size_t) index];
-        const auto last = incoming.firstOfModule[(size_t) index + 1];
-
-        for (auto k = first; k < last; ++k)
-        {
-            const auto& c = cables[(size_t) incoming.cableIndices[(size_t) k]];
-            const auto& source = modules[(size_t) c.sourceModule]->outputs[(size_t) c.sourcePort].buffer;
-            auto& destination = module.inputs[(size_t) c.destinationPort].buffer;
-            const auto m = juce::jmin (n, (int) source.size(), (int) destination.size());
-
-            if (m > 0)
-                juce::FloatVectorOperations::add (destination.data(), source.data(), m);
-        }
-
+        sumInputs (module, index, n);
         module.process (n);
     }
 
     if (n > 0)
         publishTelemetry (n);
+}
+
+void ModuleGraph::sumInputs (Module& module, int index, int n) noexcept
+{
+    // Inputs without cables hold zeros already (prepare and setCables see to that). An input with
+    // cables starts from its first cable, as a sum started from zero would, and adds the others in
+    // list order.
+    const auto first = incoming.firstOfModule[(size_t) index];
+    const auto last = incoming.firstOfModule[(size_t) index + 1];
+
+    for (auto k = first; k < last; ++k)
+    {
+        const auto& feed = incoming.feeds[(size_t) k];
+        const auto& c = cables[(size_t) feed.cable];
+        const auto& source = modules[(size_t) c.sourceModule]->outputs[(size_t) c.sourcePort].buffer;
+        auto& destination = module.inputs[(size_t) c.destinationPort].buffer;
+        const auto m = juce::jlimit (0, juce::jmin ((int) source.size(), (int) destination.size()), n);
+
+        if (feed.startsSum)
+        {
+            // 0 + x rather than a copy of x, so a -0 arrives as +0 exactly as from a cleared sum.
+            for (int i = 0; i < m; ++i)
+                destination[(size_t) i] = source[(size_t) i] + 0.0f;
+            std::fill (destination.begin() + m, destination.end(), 0.0f);
+        }
+        else if (m > 0)
+        {
+            juce::FloatVectorOperations::add (destination.data(), source.data(), m);
+        }
+    }
 }
 
 void ModuleGraph::publishTelemetry (int n) noexcept

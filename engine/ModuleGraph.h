@@ -85,22 +85,32 @@ public:
     CableTelemetry telemetry;
 
 private:
-    // Cable positions grouped by destination module, each group in list order, so a module's
-    // inputs are summed without scanning the whole list.
+    // The cables into each module, grouped by destination module and each group in list order, so
+    // a module's inputs are summed without scanning the whole list.
     struct Incoming
     {
-        std::vector<int> cableIndices;
+        struct Feed
+        {
+            int cable;
+            bool startsSum; // the first cable into its input: it replaces the last block's sum
+        };
+
+        std::vector<Feed> feeds;
         std::vector<int> firstOfModule; // one more entry than there are modules
+
+        bool feedsInput (int module, int port, const std::vector<Cable>& cableList) const noexcept;
     };
 
     Incoming groupByDestination (const std::vector<Cable>& cableList) const;
     std::vector<juce::uint8> computeActive (const std::vector<Cable>& cableList) const;
+    void sumInputs (Module& module, int index, int n) noexcept;
     void publishTelemetry (int n) noexcept;
 
     std::vector<std::unique_ptr<Module>> modules;
     std::vector<Cable> cables;
     std::vector<int> order;
     std::vector<juce::uint8> alwaysActive, inCabinet, active;
+    std::vector<int> running; // the active modules in running order
     Incoming incoming;
 
     mutable juce::SpinLock spinLock;
