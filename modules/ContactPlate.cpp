@@ -49,16 +49,16 @@ void ContactPlate::process (int n)
     float* pulse = outputData (pulseOut);
     float* press = outputData (pressOut);
 
-    for (int i = 0; i < n; ++i)
-    {
-        glidedPitch += (target - glidedPitch) * glideCoefficient;
-        pitch[i] = (float) glidedPitch;
+    // Both glides settle on a held key and pressure, after which a block is a plain fill.
+    dsp::runUntilSettled (glidedPitch, n, [&] (double g) { return g + (target - g) * glideCoefficient; },
+                          [pitch] (int i, double g) { pitch[i] = (float) g; });
+    dsp::runUntilSettled (smoothedPressure, n, [&] (float p) { return p + (pressureTarget - p) * 0.002f; },
+                          [press] (int i, float p) { press[i] = p; });
 
-        smoothedPressure += (pressureTarget - smoothedPressure) * 0.002f;
-        press[i] = smoothedPressure;
-
-        pulse[i] = i >= highFrom && i < highUntil ? 10.0f : 0.0f;
-    }
+    const int from = juce::jlimit (0, n, highFrom);
+    const int until = juce::jlimit (from, n, highUntil);
+    std::fill (pulse, pulse + n, 0.0f);
+    std::fill (pulse + from, pulse + until, 10.0f);
 
     glidedPitch = std::isfinite (glidedPitch) ? glidedPitch : 0.0;
     smoothedPressure = dsp::finiteOr (smoothedPressure);

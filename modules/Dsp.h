@@ -1,8 +1,10 @@
 #pragma once
 
 #include <juce_core/juce_core.h>
+#include <bit>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <cstdint>
 #include <vector>
 
@@ -36,6 +38,42 @@ inline float safeInput (float x) noexcept
 {
     return std::isfinite (x) ? juce::jlimit (-inputRail, inputRail, x) : 0.0f;
 }
+
+// True for +0 alone: a state at rest, as it starts and as the exact-zero paths leave it.
+inline bool isPositiveZero (float x) noexcept { return std::bit_cast<std::uint32_t> (x) == 0; }
+
+// True when every one of the n samples is +0. A module whose state is at rest may then skip its
+// work, for its full path would give exactly +0 too; a -0 or any other value takes the full path.
+inline bool isExactSilence (const float* x, int n) noexcept
+{
+    std::uint32_t bits = 0;
+    for (int i = 0; i < n; ++i)
+        bits |= std::bit_cast<std::uint32_t> (x[i]);
+    return bits == 0;
+}
+
+// The last argument and result of a costly function of one float, so that a run of equal
+// arguments (a held control voltage, a settled envelope, silence) costs one call. Arguments are
+// told apart by their bits, so -0 and +0 stay distinct.
+struct LastResult
+{
+    std::uint32_t argument = 0;
+    float result = 0.0f;
+    bool valid = false;
+
+    template <typename Function>
+    float operator() (float x, Function&& function) noexcept
+    {
+        const auto bits = std::bit_cast<std::uint32_t> (x);
+        if (! valid || bits != argument)
+        {
+            argument = bits;
+            result = function (x);
+            valid = true;
+        }
+        return result;
+    }
+};
 
 // Coefficient of a one-pole low-pass with its corner at cutoffHz, held to at most 0.4 of the
 // sample rate.
@@ -76,6 +114,36 @@ inline float countDownPulse (int& samplesLeft) noexcept
     const float level = samplesLeft > 0 ? 10.0f : 0.0f;
     samplesLeft = countDown (samplesLeft);
     return level;
+}
+
+// n samples of a countdown-driven gate output at once, as n calls of countDownPulse would give.
+inline void countDownPulses (float* out, int n, int& samplesLeft) noexcept
+{
+    const int high = juce::jlimit (0, juce::jmax (n, 0), samplesLeft);
+    std::fill_n (out, high, 10.0f);
+    std::fill_n (out + high, juce::jmax (n, 0) - high, 0.0f);
+    samplesLeft = juce::jmax (0, samplesLeft - juce::jmax (n, 0));
+}
+
+// Runs a recurrence state = step (state) for n samples, handing each new state to write (i, state).
+// A step that leaves the state exactly as it was will do so for good, for the inputs are held for
+// the block, so the rest of the block is written without stepping.
+template <typename State, typename Step, typename Write>
+void runUntilSettled (State& state, int n, Step&& step, Write&& write) noexcept
+{
+    for (int i = 0; i < n; ++i)
+    {
+        const State next = step (state);
+        const bool settled = std::memcmp (&next, &state, sizeof (State)) == 0;
+        state = next;
+        write (i, state);
+
+        if (settled)
+        {
+            while (++i < n)
+                write (i, state);
+        }
+    }
 }
 
 // Advances a phase in cycles (float or double) and keeps it in [0, 1), in either direction.
@@ -130,6 +198,34 @@ struct EdgeDetector
         const bool rising = high && ! previous;
         previous = high;
         return rising;
+    }
+
+    // True when no sample of the block is high, which leaves the detector low without an edge, as
+    // running every sample would. Otherwise nothing changes and the caller runs the samples.
+    bool staysLow (const float* x, int n) noexcept
+    {
+        if (anyHigh (x, n))
+            return false;
+
+        if (n > 0)
+            previous = false;
+        return true;
+    }
+
+    static bool anyHigh (const float* x, int n) noexcept
+    {
+        bool high = false;
+        for (int i = 0; i < n; ++i)
+            high |= x[i] > 2.5f;
+        return high;
+    }
+
+    static bool allHigh (const float* x, int n) noexcept
+    {
+        bool high = true;
+        for (int i = 0; i < n; ++i)
+            high &= x[i] > 2.5f;
+        return high;
     }
 };
 
@@ -208,9 +304,14 @@ struct DelayLine
     }
 
     // The value d samples behind the last write, d limited to [2, length - 6].
-    float readCubic (float d) const noexcept
+    float readCubic (float d) const noexcept { return readLimited (limitDelay (d)); }
+
+    // A delay as readCubic limits it: a steady delay is limited once per block.
+    float limitDelay (float d) const noexcept { return juce::jlimit (2.0f, (float) (mask + 1 - 6), finiteOr (d, 2.0f)); }
+
+    // readCubic of a delay already limited.
+    float readLimited (float d) const noexcept
     {
-        d = juce::jlimit (2.0f, (float) (mask + 1 - 6), finiteOr (d, 2.0f));
         const float p = (float) (writeIndex - 1) - d;
         const float floorP = std::floor (p);
         const int k = (int) floorP;

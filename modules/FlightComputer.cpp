@@ -44,6 +44,20 @@ void FlightComputer::process (int n)
     const float* advanceInput = (int) advanceBuffer.size() >= n ? advanceBuffer.data() : nullptr;
     float* chg = outputData (chgOut);
 
+    // Stopped and not clocked: nothing advances, and the pulse runs out.
+    bool unclocked = true;
+    if (advanceInput != nullptr)
+        unclocked = advanceEdge.staysLow (advanceInput, n);
+    else if (n > 0)
+        advanceEdge.previous = false; // the missing input reads as 0 V
+
+    if (! running && unclocked)
+    {
+        dsp::countDownPulses (chg, n, pulseCountdown);
+        changeLamp.store (pulseCountdown > 0 ? 1.0f : 0.0f);
+        return;
+    }
+
     for (int i = 0; i < n; ++i)
     {
         bool advances = advanceEdge (advanceInput != nullptr ? advanceInput[i] : 0.0f);

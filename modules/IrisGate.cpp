@@ -33,12 +33,14 @@ void IrisGate::prepare (double newSampleRate, int maximumBlockSize)
         lamp.store (0.0f);
 }
 
+bool IrisGate::Channel::isAtRest() const noexcept
+{
+    return dsp::isPositiveZero (fastEnvelope) && dsp::isPositiveZero (slowEnvelope) && dsp::isPositiveZero (firstStage)
+        && dsp::isPositiveZero (secondStage);
+}
+
 void IrisGate::process (int n)
 {
-    const float sr = (float) sampleRate;
-    const float maximumCutoff = 0.45f * sr;
-    const float piOverSampleRate = juce::MathConstants<float>::pi / sr;
-
     for (size_t c = 0; c < channels.size(); ++c)
     {
         auto& ch = channels[c];
@@ -51,48 +53,76 @@ void IrisGate::process (int n)
         const float offset = dsp::finiteOr (valueOf (level[c])) * 0.1f;
         const int modeIndex = (int) juce::jlimit (0.0f, 2.0f, dsp::finiteOr (valueOf (mode[c])));
 
-        for (int i = 0; i < m; ++i)
+        // A closed gate with nothing at its inputs stays closed and silent, exactly.
+        if (ch.isAtRest() && offset == 0.0f && dsp::isExactSilence (in, m) && dsp::isExactSilence (cv, m))
         {
-            // Infinities clamp to closed or open; only NaN is left for finiteOr.
-            const float drive = dsp::finiteOr (juce::jlimit (0.0f, 1.0f, cv[i] * 0.1f + offset));
-
-            // The fall slows down as the cell darkens, as a vactrol's does.
-            float& f = ch.fastEnvelope;
-            f += (drive - f) * (drive > f ? fastRise : (f * 1.7f + 0.3f) * fastFall);
-            float& s = ch.slowEnvelope;
-            s += (f - s) * (s < f ? slowRise : (s * 1.7f + 0.3f) * slowFall);
-            const float e = 0.35f * s + 0.65f * f;
-
-            const float x = in[i];
-            float y;
-
-            if (modeIndex == gateMode)
-            {
-                y = x * e * e;
-            }
-            else
-            {
-                // Two trapezoidal one-pole low-passes in series, tuned over about nine octaves.
-                const float cutoff = juce::jmin (18.0f * std::exp2 (9.3f * e), maximumCutoff);
-                const float warped = std::tan (piOverSampleRate * cutoff);
-                const float g = warped / (1.0f + warped);
-
-                float v = (x - ch.firstStage) * g;
-                const float first = v + ch.firstStage;
-                ch.firstStage = dsp::finiteOr (first + v);
-
-                v = (first - ch.secondStage) * g;
-                y = v + ch.secondStage;
-                ch.secondStage = dsp::finiteOr (y + v);
-
-                if (modeIndex == comboMode)
-                    y *= std::pow (e, 1.6f);
-            }
-
-            out[i] = dsp::finiteOr (6.0f * std::tanh (y / 6.0f));
+            std::fill_n (out, m, 0.0f);
+            gateLevels[c].store (0.0f, std::memory_order_relaxed);
+            continue;
         }
 
+        processChannel (ch, in, cv, out, m, offset, modeIndex);
         gateLevels[c].store (0.35f * ch.slowEnvelope + 0.65f * ch.fastEnvelope, std::memory_order_relaxed);
     }
+}
+
+void IrisGate::processChannel (Channel& ch, const float* in, const float* cv, float* out, int m, float offset,
+                               int modeIndex) const noexcept
+{
+    const float sr = (float) sampleRate;
+    const float maximumCutoff = 0.45f * sr;
+    const float piOverSampleRate = juce::MathConstants<float>::pi / sr;
+
+    // The envelope rests during sustain and while the gate is shut; its costly functions are
+    // computed again only when it moves.
+    dsp::LastResult coefficientFor, openingFor, saturated;
+    float f = ch.fastEnvelope, s = ch.slowEnvelope, firstStage = ch.firstStage, secondStage = ch.secondStage;
+
+    for (int i = 0; i < m; ++i)
+    {
+        // Infinities clamp to closed or open; only NaN is left for finiteOr.
+        const float drive = dsp::finiteOr (juce::jlimit (0.0f, 1.0f, cv[i] * 0.1f + offset));
+
+        // The fall slows down as the cell darkens, as a vactrol's does.
+        f += (drive - f) * (drive > f ? fastRise : (f * 1.7f + 0.3f) * fastFall);
+        s += (f - s) * (s < f ? slowRise : (s * 1.7f + 0.3f) * slowFall);
+        const float e = 0.35f * s + 0.65f * f;
+
+        const float x = in[i];
+        float y;
+
+        if (modeIndex == gateMode)
+        {
+            y = x * e * e;
+        }
+        else
+        {
+            // Two trapezoidal one-pole low-passes in series, tuned over about nine octaves.
+            const float g = coefficientFor (e, [&] (float openness)
+            {
+                const float cutoff = juce::jmin (18.0f * std::exp2 (9.3f * openness), maximumCutoff);
+                const float warped = std::tan (piOverSampleRate * cutoff);
+                return warped / (1.0f + warped);
+            });
+
+            float v = (x - firstStage) * g;
+            const float first = v + firstStage;
+            firstStage = dsp::finiteOr (first + v);
+
+            v = (first - secondStage) * g;
+            y = v + secondStage;
+            secondStage = dsp::finiteOr (y + v);
+
+            if (modeIndex == comboMode)
+                y *= openingFor (e, [] (float openness) { return std::pow (openness, 1.6f); });
+        }
+
+        out[i] = saturated (y, [] (float v) { return dsp::finiteOr (6.0f * std::tanh (v / 6.0f)); });
+    }
+
+    ch.fastEnvelope = f;
+    ch.slowEnvelope = s;
+    ch.firstStage = firstStage;
+    ch.secondStage = secondStage;
 }
 } // namespace vexlor

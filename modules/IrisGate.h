@@ -29,7 +29,12 @@ private:
         float slowEnvelope = 0.0f;
         float firstStage = 0.0f;  // low-pass states
         float secondStage = 0.0f;
+
+        bool isAtRest() const noexcept;
     };
+
+    // One channel's block; the channel is moving or has something at its inputs.
+    void processChannel (Channel& ch, const float* in, const float* cv, float* out, int m, float offset, int modeIndex) const noexcept;
 
     std::array<Channel, 4> channels {};
 

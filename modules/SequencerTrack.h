@@ -101,6 +101,16 @@ public:
     void process (const Settings& s, const float* clock, float* cv, float* pulse, int n) noexcept
     {
         const float phaseStep = sampleRate > 0.0 ? (float) (s.stepsPerSecond / sampleRate) : 0.0f;
+        float v = stageValue (s);
+        const auto glide = [&] (float g) { return dsp::finiteOr (g + (v - g) * s.glideCoefficient, v); };
+
+        // Stopped and not clocked: the stage holds, the glide settles on it and the pulse runs out.
+        if (! s.running && clockEdge.staysLow (clock, n))
+        {
+            dsp::runUntilSettled (glided, n, glide, [cv] (int i, float g) { cv[i] = g; });
+            dsp::countDownPulses (pulse, n, pulseLeft);
+            return;
+        }
 
         for (int i = 0; i < n; ++i)
         {
@@ -113,13 +123,10 @@ public:
             {
                 stageIndex = (stageIndex + 1) % s.steps;
                 pulseLeft = pulseLength;
+                v = stageValue (s);
             }
 
-            float v = s.stageValues[(size_t) juce::jmin (stageIndex, s.stageCount - 1)];
-            if (s.quantise)
-                v = quantiseToScale (v, s.scale, s.root);
-
-            glided = dsp::finiteOr (glided + (v - glided) * s.glideCoefficient, v);
+            glided = glide (glided);
             cv[i] = glided;
 
             pulse[i] = dsp::countDownPulse (pulseLeft);
@@ -129,6 +136,13 @@ public:
     int stage() const noexcept { return stageIndex; }
 
 private:
+    // The voltage of the current stage, quantised when the track quantises.
+    float stageValue (const Settings& s) const noexcept
+    {
+        const float v = s.stageValues[(size_t) juce::jmin (stageIndex, s.stageCount - 1)];
+        return s.quantise ? quantiseToScale (v, s.scale, s.root) : v;
+    }
+
     double sampleRate = 44100.0;
     float phase = 0.0f;   // cycles of the internal clock
     float glided = 0.0f;  // the output after glide

@@ -41,6 +41,12 @@ private:
 
     std::array<Channel, 4> channels {};
 
+    // True, with the channel's edge state brought up to the block's end, when the level stays put
+    // for the whole block.
+    static bool isHolding (Channel& ch, int modeIndex, bool panelHeld, const float* trigIn, int m) noexcept;
+    static void runStages (Channel& ch, int modeIndex, bool panelHeld, float attackStep, float decayFactor,
+                           const float* trigIn, float* out, int m) noexcept;
+
     std::array<std::atomic<float>*, 4> attack {};
     std::array<std::atomic<float>*, 4> decay {};
     std::array<std::atomic<float>*, 4> mode {};

@@ -29,12 +29,30 @@ private:
 
     static constexpr int lineCount = 8;
 
+    // The lines' lengths in samples and their gains per pass, for one size and decay time.
+    struct LineSettings
+    {
+        float size = -1.0f, decaySeconds = -1.0f;
+        std::array<float, lineCount> delaySamples {}, gains {};
+    };
+
+    // True when every buffer and filter holds +0, so silence in gives exactly silence out.
+    bool isAtRest() const noexcept;
+    void restFor (int n, double modStep) noexcept;
+    void updateLineSettings (float decaySeconds) noexcept;
+
     dsp::DelayLine preDelay;
     std::array<dsp::DelayLine, lineCount> lines;
     std::array<Diffuser, 4> diffusers;
     std::array<float, lineCount> damped {}; // damping low-pass of each line
     double modPhase = 0.0;                  // cycles
     float smoothedSize = 1.0f;
+    LineSettings lineSettings;
+
+    // Consecutive samples for which every value written into a buffer was +0, counted in whole
+    // blocks; once it reaches the longest buffer, every buffer holds +0 throughout.
+    int quietSamples = 0;
+    int longestBuffer = 0;
 
     std::atomic<float>* pre = nullptr;
     std::atomic<float>* size = nullptr;

@@ -51,12 +51,16 @@ void WaveformReactor::process (int n)
     float* sineV = outputData (sineOut);
     float* modV = outputData (modOscOut);
 
+    // Kept in locals for the loop, so the compiler need not reload them after every output store.
+    float corePhase = phase, lfoPhase = modPhase;
+    auto halfBand = decimator;
+    dsp::LastResult incrementFor; // a held pitch needs its exp2 once
     float u = 0.0f;
 
     for (int i = 0; i < n; ++i)
     {
-        dsp::advancePhase (modPhase, modIncrement);
-        const float A = modPhase;
+        dsp::advancePhase (lfoPhase, modIncrement);
+        const float A = lfoPhase;
 
         switch (wave)
         {
@@ -74,24 +78,30 @@ void WaveformReactor::process (int n)
         }
         modV[i] = 5.0f * u;
 
-        const float f = dsp::oscillatorFrequency (coarseHz, pitchV[i], tune, dest == 1 ? 0.2f * index * u : 0.0f, sr);
+        // The step of the core at twice the sample rate.
+        const auto coreStep = [&] (float pitch, float modulation)
+        { return dsp::oscillatorFrequency (coarseHz, pitch, tune, modulation, sr) / sr * 0.5f; };
+        const float increment = dest == 1 ? coreStep (pitchV[i], 0.2f * index * u)
+                                          : incrementFor (pitchV[i], [&] (float pitch) { return coreStep (pitch, 0.0f); });
         const float timbreCv = dsp::zeroIfNaN (timbreV[i]);
         const float depth = juce::jlimit (0.0f, 10.0f, timbreKnob + timbreCv + (dest == 2 ? index * u : 0.0f));
         const float fold = (depth * 0.1f * foldScale + 0.35f) * juce::MathConstants<float>::pi;
         const float amp = dest == 3 ? 1.0f - index * 0.05f * (1.0f - u) : 1.0f;
 
-        // Two steps of the core at twice the sample rate.
-        const float increment = f / sr * 0.5f;
-        dsp::advancePhase (phase, increment);
-        const float a = std::sin (std::sin (dsp::twoPi * phase) * fold + foldOffset) * amp;
-        dsp::advancePhase (phase, increment);
-        const float s = std::sin (dsp::twoPi * phase);
+        // Two steps of the core.
+        dsp::advancePhase (corePhase, increment);
+        const float a = std::sin (std::sin (dsp::twoPi * corePhase) * fold + foldOffset) * amp;
+        dsp::advancePhase (corePhase, increment);
+        const float s = std::sin (dsp::twoPi * corePhase);
         const float b = std::sin (s * fold + foldOffset) * amp;
 
         sineV[i] = 5.0f * s;
-        finalV[i] = decimator.process (a, b);
+        finalV[i] = halfBand.process (a, b);
     }
 
+    phase = corePhase;
+    modPhase = lfoPhase;
+    decimator = halfBand;
     modLamp.store (n > 0 ? (u + 1.0f) * 0.5f : 0.5f);
 }
 } // namespace vexlor
