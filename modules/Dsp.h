@@ -55,14 +55,15 @@ inline bool isExactSilence (const float* x, int n) noexcept
 // The last argument and result of a costly function of one float, so that a run of equal
 // arguments (a held control voltage, a settled envelope, silence) costs one call. Arguments are
 // told apart by their bits, so -0 and +0 stay distinct.
-struct LastResult
+template <typename Result>
+struct LastResultOf
 {
     std::uint32_t argument = 0;
-    float result = 0.0f;
+    Result result {};
     bool valid = false;
 
     template <typename Function>
-    float operator() (float x, Function&& function) noexcept
+    const Result& operator() (float x, Function&& function) noexcept
     {
         const auto bits = std::bit_cast<std::uint32_t> (x);
         if (! valid || bits != argument)
@@ -74,6 +75,8 @@ struct LastResult
         return result;
     }
 };
+
+using LastResult = LastResultOf<float>;
 
 // Coefficient of a one-pole low-pass with its corner at cutoffHz, held to at most 0.4 of the
 // sample rate.

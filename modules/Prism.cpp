@@ -41,6 +41,19 @@ void Prism::process (int n)
     for (size_t c = 0; c < filters.size(); ++c)
     {
         const int count = clipToBuffer (n, outputs[c].buffer);
+        const float* in = inputData ((int) c);
+        const float* cv = inputData ((int) c + 3);
+        float* out = outputData ((int) c);
+        auto& filter = filters[c];
+
+        // A filter at rest fed silence gives exactly silence, whatever its tuning.
+        if (dsp::isPositiveZero (filter.s1) && dsp::isPositiveZero (filter.s2) && dsp::isExactSilence (in, count))
+        {
+            std::fill_n (out, count, 0.0f);
+            channelLevels[c].store (0.0f);
+            continue;
+        }
+
         const float cutoff = valueOf (freq[c]);
         const float damping = 1.0f / (0.5f * std::pow (16.0f, valueOf (q[c]) * 0.1f));
         const float l = valueOf (lev[c]) * 0.1f;
@@ -50,18 +63,19 @@ void Prism::process (int n)
         const bool towardsHighPass = morphValue >= 5.0f;
         const float blend = towardsHighPass ? (morphValue - 5.0f) * 0.2f : morphValue * 0.2f;
 
-        const float* in = inputData ((int) c);
-        const float* cv = inputData ((int) c + 3);
-        float* out = outputData ((int) c);
-        auto& filter = filters[c];
+        dsp::LastResultOf<dsp::SvfCoefficients> coefficientsFor; // a held control voltage tunes once
+        dsp::StateVariableFilter state = filter;
         float peak = 0.0f;
 
         for (int i = 0; i < count; ++i)
         {
-            // 1.2 V per octave; exp2 of a huge control voltage saturates into the clamp.
-            const float fc = juce::jlimit (20.0f, highestCutoff, cutoff * std::exp2 (dsp::finiteOr (cv[i]) / 1.2f));
-            const auto coefficients = dsp::SvfCoefficients::forCutoff (fc, sr, damping);
-            const auto y = filter.process (dsp::finiteOr (in[i] * 0.2f), coefficients);
+            const auto& coefficients = coefficientsFor (cv[i], [&] (float v)
+            {
+                // 1.2 V per octave; exp2 of a huge control voltage saturates into the clamp.
+                const float fc = juce::jlimit (20.0f, highestCutoff, cutoff * std::exp2 (dsp::finiteOr (v) / 1.2f));
+                return dsp::SvfCoefficients::forCutoff (fc, sr, damping);
+            });
+            const auto y = state.process (dsp::finiteOr (in[i] * 0.2f), coefficients);
             const float shaped = towardsHighPass ? y.band + (y.high - y.band) * blend
                                                  : y.low + (y.band - y.low) * blend;
 
@@ -69,6 +83,7 @@ void Prism::process (int n)
             peak = std::max (peak, std::abs (out[i]));
         }
 
+        filter = state;
         channelLevels[c].store (std::min (1.6f * peak / 5.0f, 1.0f));
     }
 }

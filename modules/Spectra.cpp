@@ -57,6 +57,22 @@ void Spectra::prepare (double newSampleRate, int maximumBlockSize)
     releaseCoefficient = dsp::onePoleCoefficient (sampleRate, 0.12);
 }
 
+const std::array<dsp::SvfCoefficients, spectralBandCount>& Spectra::tuning (float damping) noexcept
+{
+    if (tunedDamping != damping || tunedRate != sampleRate)
+    {
+        const auto sr = (float) sampleRate;
+        for (size_t b = 0; b < (size_t) spectralBandCount; ++b)
+        {
+            const float fc = juce::jlimit (20.0f, 0.45f * sr, bandCentres[b]);
+            bandCoefficients[b] = dsp::SvfCoefficients::forCutoff (fc, sr, damping);
+        }
+        tunedDamping = damping;
+        tunedRate = sampleRate;
+    }
+    return bandCoefficients;
+}
+
 bool Spectra::isSilent (int n) const noexcept
 {
     const float* in = inputData (carrierInput);
@@ -77,21 +93,6 @@ void Spectra::process (int n)
 {
     n = clipToBuffer (n, outputs[allOutput].buffer);
 
-    const auto sr = (float) sampleRate;
-    const float damping = 1.0f / (0.9f * valueOf (q) + 1.0f);
-    const float r = valueOf (response) * 0.1f;
-    const float lv = valueOf (level) * 0.1f;
-    const float baseTilt = (valueOf (tilt) - 5.0f) * 0.2f;
-
-    std::array<dsp::SvfCoefficients, spectralBandCount> coefficients;
-    std::array<float, spectralBandCount> knobGains;
-    for (size_t b = 0; b < (size_t) spectralBandCount; ++b)
-    {
-        const float fc = juce::jlimit (20.0f, 0.45f * sr, bandCentres[b]);
-        coefficients[b] = dsp::SvfCoefficients::forCutoff (fc, sr, damping);
-        knobGains[b] = valueOf (band[b]) * 0.1f;
-    }
-
     if (isSilent (n))
     {
         clearOutputs (n);
@@ -99,6 +100,16 @@ void Spectra::process (int n)
             meter.store (0.0f);
         return;
     }
+
+    const float damping = 1.0f / (0.9f * valueOf (q) + 1.0f);
+    const float r = valueOf (response) * 0.1f;
+    const float lv = valueOf (level) * 0.1f;
+    const float baseTilt = (valueOf (tilt) - 5.0f) * 0.2f;
+    const auto& coefficients = tuning (damping);
+
+    std::array<float, spectralBandCount> knobGains;
+    for (size_t b = 0; b < (size_t) spectralBandCount; ++b)
+        knobGains[b] = valueOf (band[b]) * 0.1f;
 
     const float* in = inputData (carrierInput);
     const float* mod = inputData (modulatorInput);

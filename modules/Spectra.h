@@ -22,6 +22,13 @@ private:
     // the carrier filters and followers have decayed below it as well.
     bool isSilent (int n) const noexcept;
 
+    // The bands' coefficients for a damping, kept while the damping and sample rate stay.
+    const std::array<dsp::SvfCoefficients, spectralBandCount>& tuning (float damping) noexcept;
+
+    std::array<dsp::SvfCoefficients, spectralBandCount> bandCoefficients {};
+    float tunedDamping = -1.0f;
+    double tunedRate = 0.0;
+
     std::array<dsp::StateVariableFilter, spectralBandCount> inputFilters {};
     std::array<dsp::StateVariableFilter, spectralBandCount> modulatorFilters {};
     std::array<float, spectralBandCount> followers {};

@@ -67,6 +67,39 @@ void TimeRift::prepare (double newSampleRate, int maximumBlockSize)
 
     modPhase = 0.0;
     timeSmoothing = 1.0 - std::exp (-1.0 / (newSampleRate * 0.08));
+    quietSamples = lines[0].samples.mask + 1;
+}
+
+bool TimeRift::isAtRest() const noexcept
+{
+    return quietSamples > lines[0].samples.mask && quietSamples > lines[1].samples.mask
+        && std::all_of (lines.begin(), lines.end(), [] (const Line& line)
+                        { return dsp::isPositiveZero (line.damped) && dsp::isPositiveZero (line.lowCut); });
+}
+
+void TimeRift::restFor (int n, float baseTimeA, float baseTimeB, double modStep) noexcept
+{
+    const float* cvA = inputData (tcvA);
+    const float* cvB = inputData (tcvB);
+    double glideA = lines[0].smoothedTime, glideB = lines[1].smoothedTime, phase = modPhase;
+
+    for (int i = 0; i < n; ++i)
+    {
+        glideA += ((double) targetTime (cvA[i], baseTimeA) - glideA) * timeSmoothing;
+        glideB += ((double) targetTime (cvB[i], baseTimeB) - glideB) * timeSmoothing;
+        dsp::advancePhase (phase, modStep);
+    }
+
+    lines[0].smoothedTime = glideA;
+    lines[1].smoothedTime = glideB;
+    modPhase = phase;
+
+    for (auto& line : lines)
+        line.samples.writeIndex = (line.samples.writeIndex + n) & line.samples.mask;
+
+    clearOutputs (n);
+    for (auto& level : delayLevels)
+        level.store (0.0f, std::memory_order_relaxed);
 }
 
 void TimeRift::process (int n)
@@ -85,6 +118,16 @@ void TimeRift::process (int n)
         baseTimeB = beatsOf (valueOf (divB)) * 60.0f / bpm;
     }
 
+    const double modStep = valueOf (modRate) / sampleRate;
+    const float* inputA = inputData (inA);
+    const float* inputB = inputData (inB);
+
+    if (isAtRest() && dsp::isExactSilence (inputA, n) && dsp::isExactSilence (inputB, n))
+    {
+        restFor (n, baseTimeA, baseTimeB, modStep);
+        return;
+    }
+
     const float fb = valueOf (feedback);
     const float xfeed = valueOf (crossFeed);
     const float wet = valueOf (mix);
@@ -93,10 +136,7 @@ void TimeRift::process (int n)
     const float dampCoefficient = dsp::lowPassCoefficient (sampleRate, valueOf (damp));
     const auto lowCutCoefficient = (float) (1.0 - std::exp (-345.5752 / sampleRate)); // 55 Hz
     const float depth = valueOf (modDepth) * 0.001f;                                   // ms to s
-    const double modStep = valueOf (modRate) / sampleRate;
 
-    const float* inputA = inputData (inA);
-    const float* inputB = inputData (inB);
     const float* cvA = inputData (tcvA);
     const float* cvB = inputData (tcvB);
     float* outputA = outputData (outA);
@@ -104,6 +144,7 @@ void TimeRift::process (int n)
     auto& lineA = lines[0];
     auto& lineB = lines[1];
     float peakA = 0.0f, peakB = 0.0f;
+    std::uint32_t written = 0; // the bits of every value written, ORed
 
     for (int i = 0; i < n; ++i)
     {
@@ -126,8 +167,11 @@ void TimeRift::process (int n)
         // tanh keeps the lines within +-1 whatever the feedback; a NaN input writes silence.
         const float sendA = (pingPongOn ? inputA[i] + inputB[i] : inputA[i]) * 0.2f;
         const float sendB = pingPongOn ? 0.0f : inputB[i] * 0.2f;
-        lineA.samples.write (dsp::finiteOr (std::tanh (feedbackA + sendA)));
-        lineB.samples.write (dsp::finiteOr (std::tanh (feedbackB + sendB)));
+        const float writtenA = dsp::finiteOr (std::tanh (feedbackA + sendA));
+        const float writtenB = dsp::finiteOr (std::tanh (feedbackB + sendB));
+        lineA.samples.write (writtenA);
+        lineB.samples.write (writtenB);
+        written |= std::bit_cast<std::uint32_t> (writtenA) | std::bit_cast<std::uint32_t> (writtenB);
 
         outputA[i] = wet * 5.0f * a + dry * dsp::finiteOr (inputA[i]);
         outputB[i] = wet * 5.0f * b + dry * dsp::finiteOr (inputB[i]);
@@ -136,6 +180,7 @@ void TimeRift::process (int n)
         peakB = juce::jmax (peakB, std::abs (b));
     }
 
+    quietSamples = written == 0 ? juce::jmin (quietSamples + n, lineA.samples.mask + 1) : 0;
     delayLevels[0].store (juce::jmin (1.5f * peakA, 1.0f), std::memory_order_relaxed);
     delayLevels[1].store (juce::jmin (1.5f * peakB, 1.0f), std::memory_order_relaxed);
 }

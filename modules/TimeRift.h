@@ -43,9 +43,19 @@ private:
         }
     };
 
+    // True when both lines and their filters hold +0, so silence in gives exactly silence out.
+    bool isAtRest() const noexcept;
+
+    // A block of silence into lines at rest: only the time glides and the modulation move.
+    void restFor (int n, float baseTimeA, float baseTimeB, double modStep) noexcept;
+
     std::array<Line, 2> lines;
     double timeSmoothing = 0.0; // one-pole coefficient of an 80 ms glide
     double modPhase = 0.0;      // cycles; a slow rate needs more precision than a float near 1
+
+    // Consecutive samples, in whole blocks, for which both lines were written with +0; once it
+    // reaches the line length every sample in them is +0.
+    int quietSamples = 0;
 
     std::atomic<float>* timeA = nullptr;
     std::atomic<float>* timeB = nullptr;
