@@ -1,6 +1,7 @@
 #pragma once
 
 #include <juce_core/juce_core.h>
+#include <array>
 #include <bit>
 #include <climits>
 #include <cmath>
@@ -23,8 +24,12 @@ inline float onePoleCoefficient (double sampleRate, double seconds) noexcept
 // Nearest integer, halves away from zero.
 inline int roundHalfAway (float x) noexcept { return (int) std::round (x); }
 
-// A state variable that picked up a non-finite value is reset rather than left to spread.
-inline float finiteOr (float x, float fallback = 0.0f) noexcept { return std::isfinite (x) ? x : fallback; }
+// A state variable that picked up a non-finite value is reset rather than left to spread. The test
+// is std::isfinite written as a comparison, which loops over samples or lines can vectorise.
+inline float finiteOr (float x, float fallback = 0.0f) noexcept
+{
+    return std::abs (x) <= std::numeric_limits<float>::max() ? x : fallback;
+}
 
 // A NaN control voltage reads as 0 V; infinities are left to land on the clamps that follow.
 inline float zeroIfNaN (float x) noexcept { return std::isnan (x) ? 0.0f : x; }
@@ -215,21 +220,17 @@ struct EdgeDetector
         return true;
     }
 
-    static bool anyHigh (const float* x, int n) noexcept
+    // Counted rather than searched, so the loop runs vectorised.
+    static int highCount (const float* x, int n) noexcept
     {
-        bool high = false;
+        int count = 0;
         for (int i = 0; i < n; ++i)
-            high |= x[i] > 2.5f;
-        return high;
+            count += x[i] > 2.5f ? 1 : 0;
+        return count;
     }
 
-    static bool allHigh (const float* x, int n) noexcept
-    {
-        bool high = true;
-        for (int i = 0; i < n; ++i)
-            high &= x[i] > 2.5f;
-        return high;
-    }
+    static bool anyHigh (const float* x, int n) noexcept { return highCount (x, n) > 0; }
+    static bool allHigh (const float* x, int n) noexcept { return highCount (x, n) == juce::jmax (n, 0); }
 };
 
 // Smooths the discontinuity of a saw or square at phase t, for a phase step of dt per sample.
@@ -276,9 +277,37 @@ struct Xorshift64
     }
 };
 
+// The whole and fractional parts of a read position p, for |p| < 2^24: the same as std::floor and
+// p - std::floor (p), without the library call. p is never -0 here (it is a whole number minus a
+// delay), the one value whose floor would keep its sign.
+struct ReadPosition
+{
+    int whole;
+    float fraction;
+
+    explicit ReadPosition (float p) noexcept
+    {
+        whole = (int) p;
+        whole -= (float) whole > p ? 1 : 0;
+        fraction = p - (float) whole;
+    }
+};
+
+// Four-point cubic interpolation between y1 (t = 0) and y2 (t = 1).
+inline float cubicInterpolate (float y0, float y1, float y2, float y3, float t) noexcept
+{
+    return ((y0 - 2.5f * y1 + 2.0f * y2 - 0.5f * y3 + (1.5f * (y1 - y2) + 0.5f * (y3 - y0)) * t) * t
+            + 0.5f * (y2 - y0)) * t
+         + y1;
+}
+
 // A circular delay line whose length is a power of two, read with four-point cubic interpolation.
+// The buffer holds its first three samples once more past its end, so a read's four taps lie side
+// by side wherever they fall.
 struct DelayLine
 {
+    static constexpr int guard = 3;
+
     std::vector<float> buffer;
     int mask = 0;
     int writeIndex = 0;
@@ -291,8 +320,8 @@ struct DelayLine
         while (length < minimumLength)
             length <<= 1;
 
-        if ((int) buffer.size() != length)
-            buffer.assign ((size_t) length, 0.0f);
+        if ((int) buffer.size() != length + guard)
+            buffer.assign ((size_t) (length + guard), 0.0f);
         else
             std::fill (buffer.begin(), buffer.end(), 0.0f);
 
@@ -302,8 +331,16 @@ struct DelayLine
 
     void write (float x) noexcept
     {
-        buffer[(size_t) writeIndex] = x;
+        writeAt (writeIndex, x);
         writeIndex = (writeIndex + 1) & mask;
+    }
+
+    // A write at a position in the line, for code that writes a run of samples before it reads.
+    void writeAt (int position, float x) noexcept
+    {
+        buffer[(size_t) position] = x;
+        if (position < guard)
+            buffer[(size_t) (position + mask + 1)] = x;
     }
 
     // The value d samples behind the last write, d limited to [2, length - 6].
@@ -313,21 +350,42 @@ struct DelayLine
     float limitDelay (float d) const noexcept { return juce::jlimit (2.0f, (float) (mask + 1 - 6), finiteOr (d, 2.0f)); }
 
     // readCubic of a delay already limited.
-    float readLimited (float d) const noexcept
+    float readLimited (float d) const noexcept { return readLimitedFrom (writeIndex, d); }
+
+    // readLimitedFrom for a run of samples whose writes start at firstWrite, one delay each, into
+    // every outStride-th value of out; the taps are gathered first so that the interpolation runs
+    // as one vectorisable loop.
+    template <size_t maximumLength>
+    void readLimitedRun (int firstWrite, const float* delay, float* out, int outStride, int length) const noexcept
     {
-        const float p = (float) (writeIndex - 1) - d;
-        const float floorP = std::floor (p);
-        const int k = (int) floorP;
-        const float t = p - floorP;
+        std::array<int, maximumLength> first;
+        std::array<float, maximumLength> y0, y1, y2, y3, t;
+        for (int i = 0; i < length; ++i)
+        {
+            const ReadPosition at ((float) (((firstWrite + i) & mask) - 1) - delay[i]);
+            first[(size_t) i] = (at.whole - 1) & mask;
+            t[(size_t) i] = at.fraction;
+        }
 
-        const float y0 = buffer[(size_t) ((k - 1) & mask)];
-        const float y1 = buffer[(size_t) (k & mask)];
-        const float y2 = buffer[(size_t) ((k + 1) & mask)];
-        const float y3 = buffer[(size_t) ((k + 2) & mask)];
+        for (int i = 0; i < length; ++i)
+        {
+            const float* taps = buffer.data() + (size_t) first[(size_t) i];
+            y0[(size_t) i] = taps[0];
+            y1[(size_t) i] = taps[1];
+            y2[(size_t) i] = taps[2];
+            y3[(size_t) i] = taps[3];
+        }
 
-        return ((y0 - 2.5f * y1 + 2.0f * y2 - 0.5f * y3 + (1.5f * (y1 - y2) + 0.5f * (y3 - y0)) * t) * t
-                + 0.5f * (y2 - y0)) * t
-             + y1;
+        for (int i = 0; i < length; ++i)
+            out[i * outStride] = cubicInterpolate (y0[(size_t) i], y1[(size_t) i], y2[(size_t) i], y3[(size_t) i], t[(size_t) i]);
+    }
+
+    // readLimited as it reads when the next write goes to nextWrite.
+    float readLimitedFrom (int nextWrite, float d) const noexcept
+    {
+        const ReadPosition at ((float) (nextWrite - 1) - d);
+        const float* taps = buffer.data() + ((at.whole - 1) & mask);
+        return cubicInterpolate (taps[0], taps[1], taps[2], taps[3], at.fraction);
     }
 };
 } // namespace vexlor::dsp

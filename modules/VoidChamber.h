@@ -29,6 +29,11 @@ private:
 
     static constexpr int lineCount = 8;
 
+public:
+    static constexpr int chunkLength = 128; // samples the network runs stage by stage
+
+private:
+
     // The lines' lengths in samples and their gains per pass, for one size and decay time.
     struct LineSettings
     {
@@ -36,10 +41,21 @@ private:
         std::array<float, lineCount> delaySamples {}, gains {};
     };
 
+    // What one block reads from the knobs.
+    struct BlockSettings
+    {
+        float preDelay = 2.0f; // samples, limited
+        float dampCoefficient = 0.0f, diffusion = 0.0f, modAmount = 0.0f, wet = 0.0f, dry = 1.0f;
+        double modStep = 0.0;
+        std::array<float, lineCount> steadyDelay {}; // samples, limited; lines 1 and 4 without their swing
+    };
+
     // True when every buffer and filter holds +0, so silence in gives exactly silence out.
     bool isAtRest() const noexcept;
     void restFor (int n, double modStep) noexcept;
     void updateLineSettings (float decaySeconds) noexcept;
+    int chunkFor (const BlockSettings& b) const noexcept;
+    std::uint32_t processChunk (const BlockSettings& b, int start, int length, float& peak) noexcept;
 
     dsp::DelayLine preDelay;
     std::array<dsp::DelayLine, lineCount> lines;
