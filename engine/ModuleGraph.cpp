@@ -338,9 +338,22 @@ void ModuleGraph::publishTelemetry (int n) noexcept
         if (rising > 0 && port.kind == gate)
             telemetry.edgeCount[(size_t) i].fetch_add (rising);
 
+        const auto& picks = scopePicksFor (m);
+        for (size_t k = 0; k < picks.size(); ++k)
+            telemetry.scope[(size_t) i][k] = x[picks[k]];
+    }
+}
+
+const std::array<int, CableTelemetry::scopePoints>& ModuleGraph::scopePicksFor (int m) noexcept
+{
+    // Every cable of a block has the same length, so the picks are worked out once for it.
+    if (scopePicksLength != m)
+    {
         const float stride = (float) m * 0.015625f;
         for (int k = 0; k < CableTelemetry::scopePoints; ++k)
-            telemetry.scope[(size_t) i][(size_t) k] = x[juce::jmin ((int) ((float) k * stride), m - 1)];
+            scopePicks[(size_t) k] = juce::jmin ((int) ((float) k * stride), m - 1);
+        scopePicksLength = m;
     }
+    return scopePicks;
 }
 } // namespace vexlor

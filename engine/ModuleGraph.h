@@ -106,12 +106,18 @@ private:
     void sumInputs (Module& module, int index, int n) noexcept;
     void publishTelemetry (int n) noexcept;
 
+    // The samples of an m-sample block that make the scope trace: sample trunc (k * m / 64), in
+    // single precision, for point k.
+    const std::array<int, CableTelemetry::scopePoints>& scopePicksFor (int m) noexcept;
+
     std::vector<std::unique_ptr<Module>> modules;
     std::vector<Cable> cables;
     std::vector<int> order;
     std::vector<juce::uint8> alwaysActive, inCabinet, active;
     std::vector<int> running; // the active modules in running order
     Incoming incoming;
+    std::array<int, CableTelemetry::scopePoints> scopePicks {};
+    int scopePicksLength = 0;
 
     mutable juce::SpinLock spinLock;
     juce::CriticalSection editLock;

@@ -34,10 +34,7 @@ void FlightComputer::process (int n)
 {
     n = clipToBuffer (n, outputs[chgOut].buffer);
 
-    const int slotCount = juce::jlimit (2, 8, dsp::roundHalfAway (valueOf (slots)));
-    const double step = juce::jmax (valueOf (rate), 0.001f) / sampleRate;
     const bool running = valueOf (run) > 0.5f;
-    const int orderIndex = juce::jlimit (0, 2, (int) valueOf (order));
 
     // An input without a buffer never gives an edge.
     const auto& advanceBuffer = inputs[advIn].buffer;
@@ -54,9 +51,13 @@ void FlightComputer::process (int n)
     if (! running && unclocked)
     {
         dsp::countDownPulses (chg, n, pulseCountdown);
-        changeLamp.store (pulseCountdown > 0 ? 1.0f : 0.0f);
+        changeLamp.store (pulseCountdown > 0 ? 1.0f : 0.0f, std::memory_order_relaxed);
         return;
     }
+
+    const int slotCount = juce::jlimit (2, 8, dsp::roundHalfAway (valueOf (slots)));
+    const double step = juce::jmax (valueOf (rate), 0.001f) / sampleRate;
+    const int orderIndex = juce::jlimit (0, 2, (int) valueOf (order));
 
     for (int i = 0; i < n; ++i)
     {

@@ -34,74 +34,115 @@ void WaveformReactor::process (int n)
 {
     n = clipToBuffer (n, outputs[finalOut].buffer);
 
-    const float sr = (float) sampleRate;
-    const float coarseHz = valueOf (coarse);
-    const float tune = (valueOf (fine) + valueOf (transpose)) / 12.0f; // octaves
-    const float timbreKnob = valueOf (timbre);
-    const float foldOffset = (valueOf (sym) - 5.0f) / 5.0f * 1.1f;
-    const float foldScale = (int) valueOf (order) > 0 ? 3.0f : 1.6f;
-    const float modIncrement = valueOf (modFreq) / sr;
-    const int wave = (int) valueOf (modWave);
-    const int dest = (int) valueOf (modDest);
-    const float index = valueOf (modIndex);
+    Settings k;
+    k.sampleRate = (float) sampleRate;
+    k.coarseHz = valueOf (coarse);
+    k.tune = (valueOf (fine) + valueOf (transpose)) / 12.0f; // octaves
+    k.timbreKnob = valueOf (timbre);
+    k.foldOffset = (valueOf (sym) - 5.0f) / 5.0f * 1.1f;
+    k.foldScale = (int) valueOf (order) > 0 ? 3.0f : 1.6f;
+    k.modIncrement = valueOf (modFreq) / k.sampleRate;
+    k.wave = (int) valueOf (modWave);
+    k.dest = (int) valueOf (modDest);
+    k.index = valueOf (modIndex);
 
-    const float* pitchV = inputData (pitchIn);
-    const float* timbreV = inputData (timbreIn);
-    float* finalV = outputData (finalOut);
-    float* sineV = outputData (sineOut);
-    float* modV = outputData (modOscOut);
-
-    // Kept in locals for the loop, so the compiler need not reload them after every output store.
-    float corePhase = phase, lfoPhase = modPhase;
-    auto halfBand = decimator;
-    dsp::LastResult incrementFor; // a held pitch needs its exp2 once
     float u = 0.0f;
+    for (int done = 0; done < n; done += chunkLength)
+        u = processChunk (k, done, juce::jmin (chunkLength, n - done));
 
-    for (int i = 0; i < n; ++i)
+    modLamp.store (n > 0 ? (u + 1.0f) * 0.5f : 0.5f);
+}
+
+// The block in stages over a chunk of samples, each stage a loop of its own so that the
+// independent work of neighbouring samples overlaps; every sample sees the same operations in the
+// same order as one loop would give it. Returns the modulation oscillator's last value.
+float WaveformReactor::processChunk (Settings& k, int start, int length) noexcept
+{
+    const float* pitchV = inputData (pitchIn) + start;
+    const float* timbreV = inputData (timbreIn) + start;
+    float* finalV = outputData (finalOut) + start;
+    float* sineV = outputData (sineOut) + start;
+    float* modV = outputData (modOscOut) + start;
+    std::array<float, chunkLength> u, increment, fold, amp, firstPhase, secondPhase, a, s, b;
+
+    // The modulation oscillator.
+    float lfoPhase = modPhase;
+    for (int i = 0; i < length; ++i)
     {
-        dsp::advancePhase (lfoPhase, modIncrement);
-        const float A = lfoPhase;
+        dsp::advancePhase (lfoPhase, k.modIncrement);
+        u[(size_t) i] = modulationWave (k.wave, lfoPhase, k.modIncrement);
+    }
+    modPhase = lfoPhase;
 
-        switch (wave)
-        {
-            case 1: u = A < 0.5f ? 4.0f * A - 1.0f : 3.0f - 4.0f * A; break;
-            case 2: u = 2.0f * A - 1.0f - dsp::polyBlep (A, modIncrement); break;
-            case 3:
-            {
-                float half = A + 0.5f;
-                if (half >= 1.0f)
-                    half -= 1.0f;
-                u = (A < 0.5f ? 1.0f : -1.0f) + dsp::polyBlep (A, modIncrement) - dsp::polyBlep (half, modIncrement);
-                break;
-            }
-            default: u = std::sin (dsp::twoPi * A); break;
-        }
-        modV[i] = 5.0f * u;
+    for (int i = 0; i < length; ++i)
+        modV[i] = 5.0f * u[(size_t) i];
 
-        // The step of the core at twice the sample rate.
-        const auto coreStep = [&] (float pitch, float modulation)
-        { return dsp::oscillatorFrequency (coarseHz, pitch, tune, modulation, sr) / sr * 0.5f; };
-        const float increment = dest == 1 ? coreStep (pitchV[i], 0.2f * index * u)
-                                          : incrementFor (pitchV[i], [&] (float pitch) { return coreStep (pitch, 0.0f); });
-        const float timbreCv = dsp::zeroIfNaN (timbreV[i]);
-        const float depth = juce::jlimit (0.0f, 10.0f, timbreKnob + timbreCv + (dest == 2 ? index * u : 0.0f));
-        const float fold = (depth * 0.1f * foldScale + 0.35f) * juce::MathConstants<float>::pi;
-        const float amp = dest == 3 ? 1.0f - index * 0.05f * (1.0f - u) : 1.0f;
-
-        // Two steps of the core.
-        dsp::advancePhase (corePhase, increment);
-        const float a = std::sin (std::sin (dsp::twoPi * corePhase) * fold + foldOffset) * amp;
-        dsp::advancePhase (corePhase, increment);
-        const float s = std::sin (dsp::twoPi * corePhase);
-        const float b = std::sin (s * fold + foldOffset) * amp;
-
-        sineV[i] = 5.0f * s;
-        finalV[i] = halfBand.process (a, b);
+    // The core's step at twice the sample rate, its fold and its level.
+    const auto coreStep = [&k] (float pitch, float modulation)
+    { return dsp::oscillatorFrequency (k.coarseHz, pitch, k.tune, modulation, k.sampleRate) / k.sampleRate * 0.5f; };
+    if (k.dest == 1)
+    {
+        for (int i = 0; i < length; ++i)
+            increment[(size_t) i] = coreStep (pitchV[i], 0.2f * k.index * u[(size_t) i]);
+    }
+    else
+    {
+        for (int i = 0; i < length; ++i)
+            increment[(size_t) i] = k.incrementFor (pitchV[i], [&] (float pitch) { return coreStep (pitch, 0.0f); });
     }
 
+    for (int i = 0; i < length; ++i)
+    {
+        const float timbreCv = dsp::zeroIfNaN (timbreV[i]);
+        const float depth = juce::jlimit (0.0f, 10.0f, k.timbreKnob + timbreCv + (k.dest == 2 ? k.index * u[(size_t) i] : 0.0f));
+        fold[(size_t) i] = (depth * 0.1f * k.foldScale + 0.35f) * juce::MathConstants<float>::pi;
+        amp[(size_t) i] = k.dest == 3 ? 1.0f - k.index * 0.05f * (1.0f - u[(size_t) i]) : 1.0f;
+    }
+
+    // Two steps of the core per sample.
+    float corePhase = phase;
+    for (int i = 0; i < length; ++i)
+    {
+        dsp::advancePhase (corePhase, increment[(size_t) i]);
+        firstPhase[(size_t) i] = corePhase;
+        dsp::advancePhase (corePhase, increment[(size_t) i]);
+        secondPhase[(size_t) i] = corePhase;
+    }
     phase = corePhase;
-    modPhase = lfoPhase;
+
+    for (int i = 0; i < length; ++i)
+    {
+        const auto at = (size_t) i;
+        a[at] = std::sin (std::sin (dsp::twoPi * firstPhase[at]) * fold[at] + k.foldOffset) * amp[at];
+        s[at] = std::sin (dsp::twoPi * secondPhase[at]);
+        b[at] = std::sin (s[at] * fold[at] + k.foldOffset) * amp[at];
+    }
+
+    for (int i = 0; i < length; ++i)
+        sineV[i] = 5.0f * s[(size_t) i];
+
+    auto halfBand = decimator;
+    for (int i = 0; i < length; ++i)
+        finalV[i] = halfBand.process (a[(size_t) i], b[(size_t) i]);
     decimator = halfBand;
-    modLamp.store (n > 0 ? (u + 1.0f) * 0.5f : 0.5f);
+
+    return u[(size_t) length - 1];
+}
+
+float WaveformReactor::modulationWave (int wave, float A, float modIncrement) noexcept
+{
+    switch (wave)
+    {
+        case 1: return A < 0.5f ? 4.0f * A - 1.0f : 3.0f - 4.0f * A;
+        case 2: return 2.0f * A - 1.0f - dsp::polyBlep (A, modIncrement);
+        case 3:
+        {
+            float half = A + 0.5f;
+            if (half >= 1.0f)
+                half -= 1.0f;
+            return (A < 0.5f ? 1.0f : -1.0f) + dsp::polyBlep (A, modIncrement) - dsp::polyBlep (half, modIncrement);
+        }
+        default: return std::sin (dsp::twoPi * A);
+    }
 }
 } // namespace vexlor

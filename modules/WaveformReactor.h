@@ -21,6 +21,20 @@ public:
     std::atomic<float> modLamp { 0.5f }; // (m + 1) / 2 of the modulation oscillator's last value m
 
 private:
+    static constexpr int chunkLength = 64;
+
+    // What one block reads from the knobs.
+    struct Settings
+    {
+        float sampleRate = 44100.0f, coarseHz = 0.0f, tune = 0.0f, timbreKnob = 0.0f, foldOffset = 0.0f, foldScale = 1.6f;
+        float modIncrement = 0.0f, index = 0.0f;
+        int wave = 0, dest = 0;
+        dsp::LastResult incrementFor; // a held pitch needs its exp2 once
+    };
+
+    float processChunk (Settings& k, int start, int length) noexcept;
+    static float modulationWave (int wave, float phase, float modIncrement) noexcept;
+
     float phase = 0.0f;    // main oscillator, cycles in [0, 1)
     float modPhase = 0.0f; // modulation oscillator, cycles in [0, 1)
     HalfBandDecimator decimator;
