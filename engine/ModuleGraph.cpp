@@ -305,42 +305,79 @@ void ModuleGraph::sumInputs (Module& module, int index, int n) noexcept
 void ModuleGraph::publishTelemetry (int n) noexcept
 {
     const int count = juce::jmin ((int) cables.size(), CableTelemetry::slots);
-
-    for (int i = 0; i < count; ++i)
+    const auto lengthOf = [this, n] (int slot)
     {
-        const auto& c = cables[(size_t) i];
-        const auto& port = modules[(size_t) c.sourceModule]->outputs[(size_t) c.sourcePort];
-        const float* x = port.buffer.data();
-        const int m = juce::jmin ((int) port.buffer.size(), n);
+        const auto& c = cables[(size_t) slot];
+        return juce::jmin ((int) modules[(size_t) c.sourceModule]->outputs[(size_t) c.sourcePort].buffer.size(), n);
+    };
 
-        if (m < 1)
-            continue;
+    // Cables of the same length go through together, up to four at a time: each cable's sums run
+    // sample by sample, and side by side they overlap instead of waiting on one another.
+    for (int first = 0; first < count;)
+    {
+        const int m = lengthOf (first);
+        int together = 1;
+        while (together < maxMeasuredTogether && first + together < count && lengthOf (first + together) == m)
+            ++together;
 
-        float previous = telemetry.lastSample[(size_t) i];
-        float peak = 0.0f, variation = 0.0f, magnitude = 0.0f;
-        int rising = 0;
-
-        for (int k = 0; k < m; ++k)
+        if (m >= 1)
         {
-            const float s = x[k];
-            peak = juce::jmax (peak, std::abs (s));
-            if (previous < 5.0f && s >= 5.0f)
-                ++rising;
-            variation += std::abs (s - previous);
-            magnitude += std::abs (s);
-            previous = s;
+            switch (together)
+            {
+                case 1: measureCables<1> (first, m); break;
+                case 2: measureCables<2> (first, m); break;
+                case 3: measureCables<3> (first, m); break;
+                default: measureCables<4> (first, m); break;
+            }
         }
 
-        telemetry.lastSample[(size_t) i] = previous;
-        telemetry.peak[(size_t) i].store (peak);
-        telemetry.activity[(size_t) i] = juce::jlimit (0.0f, 1.0f, variation * 1.5f / (magnitude + 0.000001f));
+        first += together;
+    }
+}
 
-        if (rising > 0 && port.kind == gate)
-            telemetry.edgeCount[(size_t) i].fetch_add (rising);
+template <size_t count>
+void ModuleGraph::measureCables (int first, int m) noexcept
+{
+    std::array<const Port*, count> port;
+    std::array<float, count> previous, peak {}, variation {}, magnitude {};
+    std::array<int, count> rising {};
 
-        const auto& picks = scopePicksFor (m);
+    for (size_t c = 0; c < count; ++c)
+    {
+        const auto& cable = cables[(size_t) first + c];
+        port[c] = &modules[(size_t) cable.sourceModule]->outputs[(size_t) cable.sourcePort];
+        previous[c] = telemetry.lastSample[(size_t) first + c];
+    }
+
+    for (int k = 0; k < m; ++k)
+    {
+        for (size_t c = 0; c < count; ++c)
+        {
+            const float s = port[c]->buffer[(size_t) k];
+            peak[c] = juce::jmax (peak[c], std::abs (s));
+            if (previous[c] < 5.0f && s >= 5.0f)
+                ++rising[c];
+            variation[c] += std::abs (s - previous[c]);
+            magnitude[c] += std::abs (s);
+            previous[c] = s;
+        }
+    }
+
+    const auto& picks = scopePicksFor (m);
+
+    for (size_t c = 0; c < count; ++c)
+    {
+        const auto i = (size_t) first + c;
+        telemetry.lastSample[i] = previous[c];
+        telemetry.peak[i].store (peak[c]);
+        telemetry.activity[i] = juce::jlimit (0.0f, 1.0f, variation[c] * 1.5f / (magnitude[c] + 0.000001f));
+
+        if (rising[c] > 0 && port[c]->kind == gate)
+            telemetry.edgeCount[i].fetch_add (rising[c]);
+
+        const float* x = port[c]->buffer.data();
         for (size_t k = 0; k < picks.size(); ++k)
-            telemetry.scope[(size_t) i][k] = x[picks[k]];
+            telemetry.scope[i][k] = x[picks[k]];
     }
 }
 

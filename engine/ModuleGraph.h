@@ -106,6 +106,10 @@ private:
     void sumInputs (Module& module, int index, int n) noexcept;
     void publishTelemetry (int n) noexcept;
 
+    static constexpr int maxMeasuredTogether = 4;
+    template <size_t count>
+    void measureCables (int first, int m) noexcept;
+
     // The samples of an m-sample block that make the scope trace: sample trunc (k * m / 64), in
     // single precision, for point k.
     const std::array<int, CableTelemetry::scopePoints>& scopePicksFor (int m) noexcept;

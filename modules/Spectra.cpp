@@ -117,34 +117,61 @@ void Spectra::process (int n)
     float* odd = outputData (oddOutput);
     float* even = outputData (evenOutput);
     float* all = outputData (allOutput);
-    std::array<float, spectralBandCount> peaks {};
+
+    // The bank as one array per value, so that each step runs over the sixteen bands at once.
+    using Bands = std::array<float, spectralBandCount>;
+    Bands a1, a2, a3, carrier1, carrier2, modulator1, modulator2, follow = followers, peaks {}, tiltPosition;
+    for (size_t j = 0; j < (size_t) spectralBandCount; ++j)
+    {
+        a1[j] = coefficients[j].a1;
+        a2[j] = coefficients[j].a2;
+        a3[j] = coefficients[j].a3;
+        carrier1[j] = inputFilters[j].s1;
+        carrier2[j] = inputFilters[j].s2;
+        modulator1[j] = modulatorFilters[j].s1;
+        modulator2[j] = modulatorFilters[j].s2;
+        tiltPosition[j] = (float) j / 15.0f - 0.5f;
+    }
 
     for (int i = 0; i < n; ++i)
     {
         const float x = dsp::finiteOr (in[i] * 0.2f);
         const float m = dsp::finiteOr (mod[i] * 0.2f);
         const float d = juce::jlimit (-1.0f, 1.0f, dsp::finiteOr (tiltCv[i]) * 0.1f + baseTilt);
-        float oddSum = 0.0f;
-        float evenSum = 0.0f;
+        Bands carrierBand, modulatorBand, ceiling, o;
 
+        // One step per loop: loops this plain run four bands at a time.
+        for (size_t j = 0; j < (size_t) spectralBandCount; ++j)
+            carrierBand[j] = dsp::bandPass (x, carrier1[j], carrier2[j], a1[j], a2[j], a3[j]);
+        for (size_t j = 0; j < (size_t) spectralBandCount; ++j)
+            modulatorBand[j] = dsp::bandPass (m, modulator1[j], modulator2[j], a1[j], a2[j], a3[j]);
+
+        // Scaling by k gives each band unity gain at its centre whatever the Q.
         for (size_t j = 0; j < (size_t) spectralBandCount; ++j)
         {
-            const float carrierBand = inputFilters[j].process (x, coefficients[j]).band;
-            const float modulatorBand = modulatorFilters[j].process (m, coefficients[j]).band;
+            const float a = std::abs (modulatorBand[j] * damping);
+            follow[j] += (a - follow[j]) * (a > follow[j] ? attackCoefficient : releaseCoefficient);
+            follow[j] = dsp::finiteOr (follow[j]);
+        }
+        for (size_t j = 0; j < (size_t) spectralBandCount; ++j)
+            ceiling[j] = std::min (4.0f * follow[j], 1.0f);
 
-            // Scaling by k gives each band unity gain at its centre whatever the Q.
-            const float a = std::abs (modulatorBand * damping);
-            float& follower = followers[j];
-            follower += (a - follower) * (a > follower ? attackCoefficient : releaseCoefficient);
-            follower = dsp::finiteOr (follower);
+        // Tilt tips the bank about its middle: up to +/-90 % at the outermost bands.
+        for (size_t j = 0; j < (size_t) spectralBandCount; ++j)
+        {
+            const float tiltGain = tiltPosition[j] * d * 1.8f + 1.0f;
+            const float gain = (ceiling[j] * r + knobGains[j] * (1.0f - r)) * tiltGain;
+            o[j] = carrierBand[j] * damping * std::max (gain, 0.0f);
+        }
+        for (size_t j = 0; j < (size_t) spectralBandCount; ++j)
+            peaks[j] = std::max (peaks[j], std::abs (o[j]));
 
-            // Tilt tips the bank about its middle: up to +/-90 % at the outermost bands.
-            const float tiltGain = ((float) j / 15.0f - 0.5f) * d * 1.8f + 1.0f;
-            const float gain = (std::min (4.0f * follower, 1.0f) * r + knobGains[j] * (1.0f - r)) * tiltGain;
-            const float o = carrierBand * damping * std::max (gain, 0.0f);
-
-            peaks[j] = std::max (peaks[j], std::abs (o));
-            (j % 2 == 0 ? oddSum : evenSum) += o;
+        float oddSum = 0.0f;
+        float evenSum = 0.0f;
+        for (size_t j = 0; j < (size_t) spectralBandCount; j += 2)
+        {
+            oddSum += o[j];
+            evenSum += o[j + 1];
         }
 
         const float oddTerm = std::tanh (oddSum * lv * 1.5f);
@@ -154,7 +181,14 @@ void Spectra::process (int n)
         all[i] = dsp::finiteOr (2.5f * (oddTerm + evenTerm));
     }
 
-    for (size_t b = 0; b < (size_t) spectralBandCount; ++b)
-        bandLevels[b].store (std::min (3.0f * peaks[b], 1.0f));
+    for (size_t j = 0; j < (size_t) spectralBandCount; ++j)
+    {
+        inputFilters[j].s1 = carrier1[j];
+        inputFilters[j].s2 = carrier2[j];
+        modulatorFilters[j].s1 = modulator1[j];
+        modulatorFilters[j].s2 = modulator2[j];
+        bandLevels[j].store (std::min (3.0f * peaks[j], 1.0f));
+    }
+    followers = follow;
 }
 } // namespace vexlor

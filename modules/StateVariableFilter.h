@@ -2,6 +2,7 @@
 
 #include <juce_core/juce_core.h>
 #include <cmath>
+#include <limits>
 
 // The trapezoidal (zero-delay feedback) state-variable filter of the morphing filter and the
 // filter bank: two integrator states, low-, band- and high-pass from the same update.
@@ -59,4 +60,21 @@ struct StateVariableFilter
         return { lp, bp, x - c.k * bp - lp };
     }
 };
+
+// The band-pass of StateVariableFilter::process on states held apart from the filter, written
+// without branches so that a loop over a bank of filters vectorises.
+inline float bandPass (float x, float& s1, float& s2, float a1, float a2, float a3) noexcept
+{
+    const float e = x - s2;
+    const float bp = a1 * s1 + a2 * e;
+    const float lp = s2 + a2 * s1 + a3 * e;
+    const float next1 = 2.0f * bp - s1;
+    const float next2 = 2.0f * lp - s2;
+
+    const auto finite = [] (float v) { return std::abs (v) <= std::numeric_limits<float>::max(); };
+    const bool keep = finite (next1) & finite (next2); // no short cut: a branch would stop the vectorising
+    s1 = keep ? next1 : 0.0f;
+    s2 = keep ? next2 : 0.0f;
+    return bp;
+}
 } // namespace vexlor::dsp
