@@ -61,44 +61,69 @@ void UncertaintyDrive::process (int n)
     float* redOut = outputData (2);
     const std::array<float*, 2> fluctOut { outputData (3), outputData (4) };
     const std::array<float*, 3> storedOut { outputData (5), outputData (6), outputData (7) };
+    const std::array<const float*, 2> rateCv { inputData (0), inputData (1) };
+    const std::array<const float*, 3> pulse { inputData (2), inputData (3), inputData (4) };
+
+    // Pulse inputs that stay low draw nothing and leave their voltages as they are.
+    bool anyPulse = false;
+    for (size_t k = 0; k < pulse.size(); ++k)
+        anyPulse |= ! pulseEdge[k].staysLow (pulse[k], n);
+
+    // The generator is drawn from in a fixed order within each sample (noise, then the
+    // fluctuations that finish a cycle, then the stored voltages that are pulsed), so the loop
+    // stays one loop; a held rate control voltage works out its step once.
+    std::array<dsp::LastResult, 2> stepFor;
+    auto f = fluctuation;
+    float p0 = pink0, p1 = pink1, p2 = pink2, r = red;
 
     for (int i = 0; i < n; ++i)
     {
         const float w = 2.0f * random.next() - 1.0f;
-        pink0 = 0.99886f * pink0 + 0.0555179f * w;
-        pink1 = 0.99332f * pink1 + 0.0750759f * w;
-        pink2 = 0.969f * pink2 + 0.153852f * w;
-        red += (w - red) * 0.004f;
+        p0 = 0.99886f * p0 + 0.0555179f * w;
+        p1 = 0.99332f * p1 + 0.0750759f * w;
+        p2 = 0.969f * p2 + 0.153852f * w;
+        r += (w - r) * 0.004f;
 
         white[i] = 5.0f * w;
-        pink[i] = juce::jlimit (-5.0f, 5.0f, (pink0 + pink1 + pink2 + 0.1848f * w) * 1.1f * 5.0f);
-        redOut[i] = juce::jlimit (-5.0f, 5.0f, 40.0f * red);
+        pink[i] = juce::jlimit (-5.0f, 5.0f, (p0 + p1 + p2 + 0.1848f * w) * 1.1f * 5.0f);
+        redOut[i] = juce::jlimit (-5.0f, 5.0f, 40.0f * r);
 
         for (size_t k = 0; k < 2; ++k)
         {
             // A NaN control reads as no modulation; infinities clamp like any other extreme.
-            const float cv = inputData ((int) k)[i];
-            const float hz = juce::jlimit (0.01f, 50.0f, (dsp::zeroIfNaN (cv) * 0.1f + 1.0f) * baseRate[k]);
-            auto& f = fluctuation[k];
-            if (dsp::advancePhase (f.phase, hz * secondsPerSample))
+            const float step = stepFor[k] (rateCv[k][i], [&] (float cv)
+            { return juce::jlimit (0.01f, 50.0f, (dsp::zeroIfNaN (cv) * 0.1f + 1.0f) * baseRate[k]) * secondsPerSample; });
+            if (dsp::advancePhase (f[k].phase, step))
             {
-                f.previous = f.next;
-                f.next = random.next();
+                f[k].previous = f[k].next;
+                f[k].next = random.next();
             }
-            fluctOut[k][i] = f.value() * 10.0f;
+            fluctOut[k][i] = f[k].value() * 10.0f;
         }
 
-        if (pulseEdge[0] (inputData (2)[i]))
-            stored[0] = (float) ((int) std::floor (random.next() * (float) levels) % levels) / (float) (levels - 1) * 10.0f;
-        storedOut[0][i] = stored[0];
-
-        for (size_t k = 1; k < 3; ++k)
+        if (anyPulse)
         {
-            if (pulseEdge[k] (inputData ((int) k + 2)[i]))
-                stored[k] = std::pow (random.next(), skewExponent) * 10.0f;
-            storedOut[k][i] = stored[k];
+            if (pulseEdge[0] (pulse[0][i]))
+                stored[0] = (float) ((int) std::floor (random.next() * (float) levels) % levels) / (float) (levels - 1) * 10.0f;
+
+            for (size_t k = 1; k < 3; ++k)
+                if (pulseEdge[k] (pulse[k][i]))
+                    stored[k] = std::pow (random.next(), skewExponent) * 10.0f;
+
+            for (size_t k = 0; k < 3; ++k)
+                storedOut[k][i] = stored[k];
         }
     }
+
+    fluctuation = f;
+    pink0 = p0;
+    pink1 = p1;
+    pink2 = p2;
+    red = r;
+
+    if (! anyPulse)
+        for (size_t k = 0; k < storedOut.size(); ++k)
+            std::fill_n (storedOut[k], n, stored[k]);
 
     for (size_t k = 0; k < 2; ++k)
         fluctLamps[k].store (fluctuation[k].value(), std::memory_order_relaxed);
