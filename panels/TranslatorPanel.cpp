@@ -1,0 +1,58 @@
+#include "panels/TranslatorPanel.h"
+#include "modules/Translator.h"
+#include "panels/Theme.h"
+
+namespace vexlor
+{
+namespace
+{
+struct JackSpec
+{
+    const char* caption;
+    int port;
+    PortKind kind;
+    juce::Point<int> topLeft;
+};
+
+const JackSpec translatorJacks[] {
+    { "PITCH", Translator::pitchOut, PortKind::controlVoltage, { 48, 76 } },
+    { "PULSE", Translator::pulseOut, PortKind::gate, { 48, 148 } },
+    { "VEL", Translator::velOut, PortKind::controlVoltage, { 48, 220 } },
+};
+
+const juce::Rectangle<int> gateLampBounds { 87, 49, 24, 24 };
+} // namespace
+
+TranslatorPanel::TranslatorPanel (CableHost* host, int moduleIndex)
+    : PanelBase ("TRANSLATOR", "MIDI TO CONTROL VOLTAGE", {})
+{
+    for (const auto& spec : translatorJacks)
+        jacks.add (new Jack (host, moduleIndex, spec.port, 1, spec.kind, spec.caption));
+
+    for (auto* jack : jacks)
+        addAndMakeVisible (jack);
+    addAndMakeVisible (gateLamp);
+}
+
+TranslatorPanel::~TranslatorPanel() = default;
+
+void TranslatorPanel::resized()
+{
+    for (int i = 0; i < jacks.size(); ++i)
+        jacks[i]->setTopLeftPosition (translatorJacks[i].topLeft);
+    gateLamp.setBounds (gateLampBounds);
+}
+
+void TranslatorPanel::paintContents (juce::Graphics& g)
+{
+    drawSection (g, { 8, 46, 284, 250 }, "MIDI - CV");
+
+    g.setColour (currentTheme.legend);
+    g.setFont (juce::Font (7.5f));
+    g.drawText ("GATE", 84, 68, 30, 9, juce::Justification::centred, true);
+
+    g.setFont (juce::Font (8.5f));
+    g.drawFittedText ("1.2 V / OCT\nLAST NOTE\nPRIORITY", 14, 316, getWidth() - 28, 40,
+                      juce::Justification::centredLeft, 3);
+}
+} // namespace vexlor
