@@ -3,16 +3,12 @@
 # a virtual X server is started for the run.
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
-install_missing xvfb xauth x11-utils
+install_missing xvfb xauth x11-utils xdotool
 build_targets -DBUILD_TESTING=ON
 
 if [ -z "${DISPLAY:-}" ]; then
-    display=":$((90 + RANDOM % 100))"
-    Xvfb "$display" -screen 0 1920x1200x24 -nolisten tcp >/dev/null 2>&1 &
-    xvfb_pid=$!
+    start_virtual_display
     trap 'kill $xvfb_pid 2>/dev/null || true' EXIT
-    export DISPLAY="$display"
-    sleep 1
 fi
 
 cd "$build"
