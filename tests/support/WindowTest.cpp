@@ -160,4 +160,16 @@ bool hasColourNear (const juce::Image& image, juce::Point<int> at, juce::Colour 
                 return true;
     return false;
 }
+
+bool isInkedNear (const juce::Image& image, juce::Point<int> at, juce::Colour ink, juce::Point<int> backgroundAt,
+                  int radius)
+{
+    const auto background = image.getPixelAt (backgroundAt.x, backgroundAt.y);
+    const auto contrast = colourDistance (background, ink);
+    for (int y = at.y - radius; y <= at.y + radius; ++y)
+        for (int x = at.x - radius; x <= at.x + radius; ++x)
+            if (image.getBounds().contains (x, y) && 2 * colourDistance (image.getPixelAt (x, y), ink) <= contrast)
+                return true;
+    return false;
+}
 } // namespace vexlor::test
