@@ -2,6 +2,7 @@
 #include "panels/Controls.h"
 #include "panels/HeldKnobs.h"
 #include "panels/Theme.h"
+#include "support/RecordingCableHost.h"
 #include "support/WindowTest.h"
 #include <gtest/gtest.h>
 
@@ -40,18 +41,6 @@ struct Controls : ::testing::Test
     }
 
     static juce::Point<float> centreOf (juce::Component& c) { return c.getLocalBounds().getCentre().toFloat(); }
-};
-
-// A cable host that writes down what reaches it.
-struct RecordingCableHost : CableHost
-{
-    juce::StringArray calls;
-    std::vector<juce::Point<int>> points;
-
-    void beginCableDrag (Jack* jack) override { calls.add ("begin " + jack->label); }
-    void dragCableTo (juce::Point<int> p) override { calls.add ("drag"); points.push_back (p); }
-    void endCableDrag (juce::Point<int> p) override { calls.add ("end"); points.push_back (p); }
-    void jackRightClicked (Jack* jack) override { calls.add ("right " + jack->label); }
 };
 
 bool ringShows (LabeledKnob& knob)

@@ -150,6 +150,23 @@ TEST_F (Themes, theLookAndFeelTakesTheWidgetColoursFromTheFinish)
     }
 }
 
+TEST_F (Themes, theLookAndFeelDrawsTextInAFaceThatHoldsTheArrowsAndTriangles)
+{
+    VexlorLookAndFeel lookAndFeel;
+    const juce::Font font (12.0f);
+    EXPECT_EQ (font.getTypefacePtr()->getName(), "DejaVu Sans");
+
+    // U+25C2, U+25B8, U+25BE, U+2190: the sidebar and menu arrows.
+    for (const auto* glyph : { "\u25c2", "\u25b8", "\u25be", "\u2190" })
+    {
+        juce::GlyphArrangement arrangement;
+        arrangement.addLineOfText (font, juce::String::fromUTF8 (glyph), 0.0f, 0.0f);
+        juce::Path outline;
+        arrangement.createPath (outline);
+        EXPECT_FALSE (outline.isEmpty()) << glyph;
+    }
+}
+
 TEST_F (Themes, theCapRoleChoosesTheKnobCapAndUnknownRolesGetTheDefaultCap)
 {
     // In "Classic Silver" the five cap colours lie apart. Without gloss, the cap's shading passes

@@ -1,23 +1,12 @@
 #include "engine/Module.h"
 #include "panels/Theme.h"
 #include "panels/TranslatorPanel.h"
+#include "support/RecordingCableHost.h"
 #include "support/WindowTest.h"
 #include <gtest/gtest.h>
 
 using namespace vexlor;
 using namespace vexlor::test;
-
-namespace
-{
-struct RecordingCableHost : CableHost
-{
-    std::vector<Jack*> begun;
-    void beginCableDrag (Jack* jack) override { begun.push_back (jack); }
-    void dragCableTo (juce::Point<int>) override {}
-    void endCableDrag (juce::Point<int>) override {}
-    void jackRightClicked (Jack*) override {}
-};
-} // namespace
 
 TEST (TranslatorPanel, showsItsThreeOutputsAndTheGateLampWhereTheyBelongAtAnySize)
 {
