@@ -10,6 +10,9 @@ float speedFactor (const juce::ValueTree& state)
     return std::pow (2.0f, (speed - 0.5f) * 5.0f);
 }
 
+namespace
+{
+// The normalised limits a knob's swing keeps to, by the ending of its parameter id.
 juce::Range<float> swingLimits (const juce::String& id)
 {
     const auto endsWithAny = [&id] (std::initializer_list<const char*> endings)
@@ -29,6 +32,7 @@ juce::Range<float> swingLimits (const juce::String& id)
     if (endsWithAny ({ ".density" }))                         return { 0.35f, 1.0f };
     return { 0.0f, 1.0f };
 }
+} // namespace
 } // namespace vexlor::animation
 
 using namespace vexlor;

@@ -42,9 +42,6 @@ public:
 
 namespace vexlor::animation
 {
-// The rate factor of an "animSpeed" setting: 2 to the power (speed - 0.5) x 5.
+// The rate factor of the state's "animSpeed": 2 to the power (speed - 0.5) x 5.
 float speedFactor (const juce::ValueTree& state);
-
-// The normalised limits a knob's swing keeps to, by the ending of its parameter id.
-juce::Range<float> swingLimits (const juce::String& parameterId);
 } // namespace vexlor::animation
