@@ -159,6 +159,10 @@ public:
     class Morpher;
     class Animator;
 
+    // The knob animator while animation is on (else null) and the program-slot morpher.
+    Animator* getAnimator() noexcept { return animator.get(); }
+    Morpher& getMorpher() noexcept { return *morpher; }
+
     vexlor::Translator* translator = nullptr;
     vexlor::Bridge* bridge = nullptr;
     ModulePoolRefs<vexlor::WaveformReactor, 24> oscillators;
