@@ -286,3 +286,21 @@ TEST_F (EditorWindow, theFullButtonIsEnabledOnlyInsideAResizableWindow)
         frame.clearContentComponent();
     }
 }
+
+TEST_F (EditorWindow, theFlowButtonAndTheCableLayerOpenAsTheStateSays)
+{
+    for (auto stored : { juce::var(), juce::var (false), juce::var (true) })
+    {
+        SCOPED_TRACE (stored.toString());
+        if (stored.isVoid())
+            state().removeProperty ("flow", nullptr);
+        else
+            state().setProperty ("flow", stored, nullptr);
+
+        open();
+        const bool expected = stored.isVoid() || (bool) stored;
+        EXPECT_EQ (button ("FLOW").getToggleState(), expected);
+        EXPECT_EQ (find<CableOverlay>()->animateSignals, expected);
+        close();
+    }
+}
