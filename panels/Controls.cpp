@@ -324,8 +324,13 @@ HoldButton::~HoldButton() = default;
 
 void HoldButton::buttonStateChanged()
 {
+    const auto down = getState() == juce::Button::buttonDown;
+    if (down == reportedDown)
+        return;
+
+    reportedDown = down;
     if (onHoldChange)
-        onHoldChange (getState() == juce::Button::buttonDown);
+        onHoldChange (down);
 }
 
 //==============================================================================

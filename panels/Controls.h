@@ -152,7 +152,8 @@ private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SemitoneStepper)
 };
 
-// A text button that reports both its press and its release.
+// A text button that reports its press and its release, each once: JUCE's button also changes
+// state on hover and focus, and may pass through "down" twice in one click.
 class HoldButton : public juce::TextButton
 {
 public:
@@ -162,6 +163,9 @@ public:
     void buttonStateChanged() override;
 
     std::function<void (bool isDown)> onHoldChange;
+
+private:
+    bool reportedDown = false;
 };
 
 // A lamp. Its owner writes level (0..1) and colour directly and repaints it.

@@ -8,6 +8,11 @@ namespace
 constexpr float cornerSize = 3.0f;
 const juce::String makerName { "TORVANE" };
 
+juce::Font titleFont()
+{
+    return juce::Font (9.5f, juce::Font::bold).withExtraKerningFactor (0.09f);
+}
+
 void drawBrushedLines (juce::Graphics& g, int w, int h)
 {
     g.setColour (juce::Colours::white.withAlpha (0.07f));
@@ -169,20 +174,26 @@ void PanelBase::paint (juce::Graphics& g)
     paintContents (g);
 }
 
-void PanelBase::drawTitleLine (juce::Graphics& g)
+int PanelBase::getTitleWidth() const
 {
     const auto preset = getPresetButtonBounds();
-    const auto available = juce::jmax (24, preset.isEmpty() ? getWidth() - 44 : preset.getX() - 30);
-    const auto font = withKerning (juce::Font (9.5f, juce::Font::bold), 0.09f);
+    return juce::jmax (24, preset.isEmpty() ? getWidth() - 44 : preset.getX() - 30);
+}
+
+juce::String PanelBase::getTitleLine() const
+{
     const auto bay = bayLabel.isNotEmpty() ? "  " + bayLabel : juce::String();
+    const auto line = title + "    " + subtitle + bay;
+    if ((int) std::ceil (titleFont().getStringWidthFloat (line)) > getTitleWidth())
+        return title + bay;
+    return line;
+}
 
-    auto line = title + "    " + subtitle + bay;
-    if ((int) std::ceil (font.getStringWidthFloat (line)) > available)
-        line = title + bay;
-
+void PanelBase::drawTitleLine (juce::Graphics& g)
+{
     g.setColour (currentTheme.text);
-    g.setFont (font);
-    g.drawText (line, 22, 12, available, 12, juce::Justification::centredLeft, true);
+    g.setFont (titleFont());
+    g.drawText (getTitleLine(), 22, 12, getTitleWidth(), 12, juce::Justification::centredLeft, true);
 }
 
 void PanelBase::drawPresetButton (juce::Graphics& g)

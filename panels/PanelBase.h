@@ -39,6 +39,10 @@ public:
     // In panel pixels; empty while there is no preset callback.
     juce::Rectangle<int> getPresetButtonBounds() const;
 
+    // The header's text: title, subtitle and bay letter, without the subtitle when that is too
+    // long for the room left of the preset button.
+    juce::String getTitleLine() const;
+
     const juce::String& getTitle() const noexcept { return title; }
     const juce::String& getSubtitle() const noexcept { return subtitle; }
     const juce::String& getBayLabel() const noexcept { return bayLabel; }
@@ -49,6 +53,7 @@ public:
     static constexpr int headerHeight = 38;
 
 private:
+    int getTitleWidth() const;
     void drawTitleLine (juce::Graphics& g);
     void drawPresetButton (juce::Graphics& g);
     void drawFaceTexture (juce::Graphics& g, int w, int h);

@@ -52,13 +52,15 @@ start_virtual_display() {
     return 1
 }
 
+# Only names JUCE uses in requests; the ones it merely reads (_NET_WORKAREA, _NET_FRAME_EXTENTS)
+# stay absent, so it does not look for data that no window manager wrote.
 intern_window_manager_atoms() {
     local atom
     for atom in WM_PROTOCOLS WM_TAKE_FOCUS WM_DELETE_WINDOW WM_CHANGE_STATE WM_STATE _NET_WM_PING \
                 _NET_WM_WINDOW_TYPE _NET_WM_WINDOW_TYPE_NORMAL _NET_WM_WINDOW_TYPE_COMBO \
                 _NET_WM_STATE _NET_WM_STATE_HIDDEN _NET_WM_STATE_FULLSCREEN \
-                _NET_WM_STATE_MAXIMIZED_HORZ _NET_WM_STATE_MAXIMIZED_VERT _NET_FRAME_EXTENTS \
-                _NET_WORKAREA _NET_WM_ALLOWED_ACTIONS _NET_WM_ACTION_RESIZE _NET_WM_ACTION_FULLSCREEN \
+                _NET_WM_STATE_MAXIMIZED_HORZ _NET_WM_STATE_MAXIMIZED_VERT \
+                _NET_WM_ALLOWED_ACTIONS _NET_WM_ACTION_RESIZE _NET_WM_ACTION_FULLSCREEN \
                 _NET_WM_ACTION_MINIMIZE _NET_WM_ACTION_CLOSE _MOTIF_WM_HINTS; do
         xprop -root -f "$atom" 32a -set "$atom" "$atom"
     done

@@ -146,4 +146,30 @@ juce::Image saveSnapshot (juce::Component& component, const juce::String& name)
         ADD_FAILURE() << "could not write " << file.getFullPathName();
     return image;
 }
+int colourDistance (juce::Colour a, juce::Colour b)
+{
+    return juce::jmax (std::abs ((int) a.getRed() - (int) b.getRed()), std::abs ((int) a.getGreen() - (int) b.getGreen()),
+                       std::abs ((int) a.getBlue() - (int) b.getBlue()));
+}
+
+bool hasColourNear (const juce::Image& image, juce::Point<int> at, juce::Colour colour, int radius, int tolerance)
+{
+    for (int y = at.y - radius; y <= at.y + radius; ++y)
+        for (int x = at.x - radius; x <= at.x + radius; ++x)
+            if (image.getBounds().contains (x, y) && colourDistance (image.getPixelAt (x, y), colour) <= tolerance)
+                return true;
+    return false;
+}
+
+bool isInkedNear (const juce::Image& image, juce::Point<int> at, juce::Colour ink, juce::Point<int> backgroundAt,
+                  int radius)
+{
+    const auto background = image.getPixelAt (backgroundAt.x, backgroundAt.y);
+    const auto contrast = colourDistance (background, ink);
+    for (int y = at.y - radius; y <= at.y + radius; ++y)
+        for (int x = at.x - radius; x <= at.x + radius; ++x)
+            if (image.getBounds().contains (x, y) && 2 * colourDistance (image.getPixelAt (x, y), ink) <= contrast)
+                return true;
+    return false;
+}
 } // namespace vexlor::test

@@ -61,4 +61,17 @@ private:
 // <name>.png in the snapshot folder; returns the image for pixel checks.
 juce::Image saveSnapshot (juce::Component& component, const juce::String& name);
 juce::File snapshotFolder();
+
+// The largest difference of the red, green and blue channels; alpha is ignored.
+int colourDistance (juce::Colour a, juce::Colour b);
+
+// Whether some pixel within radius of the point is within tolerance of the colour: anti-aliased
+// lines land on neighbouring pixels.
+bool hasColourNear (const juce::Image& image, juce::Point<int> at, juce::Colour colour, int radius = 1,
+                    int tolerance = 24);
+
+// Whether a thin line of the ink colour passes within radius of the point: some pixel there has
+// moved at least half-way from the background (the pixel at backgroundAt) towards the ink.
+bool isInkedNear (const juce::Image& image, juce::Point<int> at, juce::Colour ink, juce::Point<int> backgroundAt,
+                  int radius = 1);
 } // namespace vexlor::test
