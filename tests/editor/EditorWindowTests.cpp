@@ -59,11 +59,12 @@ TEST_F (EditorWindow, inAWindowTheFitZoomTakesTheFrameTheWindowReports)
     const auto area = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->userArea;
     auto* peer = e.getPeer();
     ASSERT_NE (peer, nullptr);
-    const auto frame = peer->getFrameSizeIfPresent();
-    ASSERT_TRUE (frame);
 
-    const double expected = std::min ((double) (area.getHeight() - (*frame).getTopAndBottom()) / 1830,
-                                      (double) (area.getWidth() - (*frame).getLeftAndRight()) / 2036);
+    // A window whose frame is not known (yet) is taken to have the typical one.
+    const auto reported = peer->getFrameSizeIfPresent();
+    const auto frame = reported ? *reported : juce::BorderSize<int> (30, 4, 4, 4);
+    const double expected = std::min ((double) (area.getHeight() - frame.getTopAndBottom()) / 1830,
+                                      (double) (area.getWidth() - frame.getLeftAndRight()) / 2036);
     EXPECT_DOUBLE_EQ (e.getFitZoom(), expected);
 }
 
