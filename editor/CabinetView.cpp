@@ -89,9 +89,9 @@ juce::Rectangle<int> bayBounds (int left, int bay, int width)
 // Most panels take the same arguments; three also take their module.
 template <typename Panel>
 std::unique_ptr<PanelBase> makePanel (juce::AudioProcessorValueTreeState& state, CableHost* host,
-                                      const VexlorEditor::ModuleEntry& entry)
+                                      const VexlorEditor::ModuleEntry& entry, const juce::String& bay)
 {
-    return std::make_unique<Panel> (state, host, entry.moduleIndex, entry, instanceLetter (entry.ordinal));
+    return std::make_unique<Panel> (state, host, entry.moduleIndex, entry, bay);
 }
 
 std::unique_ptr<PanelBase> makePanelForType (VexlorProcessor& processor, CableHost* host,
@@ -107,21 +107,21 @@ std::unique_ptr<PanelBase> makePanelForType (VexlorProcessor& processor, CableHo
     if (type == "env") return std::make_unique<ThrusterArrayPanel> (state, host, entry.moduleIndex, entry, processor.envelopes.module[i], bay);
     if (type == "loop") return std::make_unique<MemoryCorePanel> (state, host, entry.moduleIndex, entry, bay, processor.loopers.module[i]);
     if (type == "kbd") return std::make_unique<ContactPlatePanel> (state, host, entry.moduleIndex, entry, bay, processor.keyboards.module[i]);
-    if (type == "osc") return makePanel<WaveformReactorPanel> (state, host, entry);
-    if (type == "lpg") return makePanel<IrisGatePanel> (state, host, entry);
-    if (type == "flt") return makePanel<PrismPanel> (state, host, entry);
-    if (type == "dly") return makePanel<TimeRiftPanel> (state, host, entry);
-    if (type == "rev") return makePanel<VoidChamberPanel> (state, host, entry);
-    if (type == "sou") return makePanel<UncertaintyDrivePanel> (state, host, entry);
-    if (type == "pen") return makePanel<PulsarPanel> (state, host, entry);
-    if (type == "mm") return makePanel<BulkheadPanel> (state, host, entry);
-    if (type == "mix") return makePanel<ConfluxPanel> (state, host, entry);
-    if (type == "rtr") return makePanel<VectorFieldPanel> (state, host, entry);
-    if (type == "tws") return makePanel<WarpCorePanel> (state, host, entry);
-    if (type == "shf") return makePanel<DopplerPanel> (state, host, entry);
-    if (type == "rot") return makePanel<OrbitPanel> (state, host, entry);
-    if (type == "spc") return makePanel<SpectraPanel> (state, host, entry);
-    if (type == "seq") return makePanel<FlightPathPanel> (state, host, entry);
+    if (type == "osc") return makePanel<WaveformReactorPanel> (state, host, entry, bay);
+    if (type == "lpg") return makePanel<IrisGatePanel> (state, host, entry, bay);
+    if (type == "flt") return makePanel<PrismPanel> (state, host, entry, bay);
+    if (type == "dly") return makePanel<TimeRiftPanel> (state, host, entry, bay);
+    if (type == "rev") return makePanel<VoidChamberPanel> (state, host, entry, bay);
+    if (type == "sou") return makePanel<UncertaintyDrivePanel> (state, host, entry, bay);
+    if (type == "pen") return makePanel<PulsarPanel> (state, host, entry, bay);
+    if (type == "mm") return makePanel<BulkheadPanel> (state, host, entry, bay);
+    if (type == "mix") return makePanel<ConfluxPanel> (state, host, entry, bay);
+    if (type == "rtr") return makePanel<VectorFieldPanel> (state, host, entry, bay);
+    if (type == "tws") return makePanel<WarpCorePanel> (state, host, entry, bay);
+    if (type == "shf") return makePanel<DopplerPanel> (state, host, entry, bay);
+    if (type == "rot") return makePanel<OrbitPanel> (state, host, entry, bay);
+    if (type == "spc") return makePanel<SpectraPanel> (state, host, entry, bay);
+    if (type == "seq") return makePanel<FlightPathPanel> (state, host, entry, bay);
     return nullptr;
 }
 } // namespace
@@ -175,7 +175,7 @@ PanelBase* VexlorEditor::createPanelForModule (ModuleEntry& entry)
     {
         handleModuleDrag (key, title, phase, screenPosition);
     };
-    // The preset button appears once module presets exist for the type; none do yet.
+    // No type has module presets yet, so no panel gets a preset button.
     panel->onContextMenu = [this, key, title] (PanelBase* p) { showPanelContextMenu (key, title, p); };
 
     content.addChildComponent (panel);

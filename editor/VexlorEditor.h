@@ -171,7 +171,7 @@ private:
 
     vexlor::CableOverlay cableOverlay;
 
-    // Toolbar, in the order the buttons are added to the content.
+    // Toolbar; buildToolbar adds the buttons to the content in the toolbar's own order.
     juce::TextButton presetNameButton;
     juce::TextButton systemButton { "SYSTEM" };
     juce::TextButton previousProgramButton { "<" };
