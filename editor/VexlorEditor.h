@@ -1,15 +1,212 @@
 #pragma once
 
 #include "engine/VexlorProcessor.h"
+#include "panels/CableOverlay.h"
+#include "panels/Controls.h"
+#include "panels/PanelBase.h"
+#include "panels/VexlorLookAndFeel.h"
+#include <map>
 
-// The processor's editor window.
-class VexlorEditor : public juce::AudioProcessorEditor
+namespace vexlor
+{
+class BlankPanel;
+class FlightComputerPanel;
+class ShelfTile;
+} // namespace vexlor
+
+// The plug-in's editor: the toolbar, the cabinet of panels with the module shelf and the
+// program-computer sidebar, the cable layer, the telemetry poll and the zoom. Everything draws
+// into one content component at a design size and is shown scaled by the zoom inside a viewport.
+// Message thread only.
+//
+// The members and declarations are grouped by concern; each concern's definitions live in a
+// source file of its own (named in the section's heading).
+class VexlorEditor : public juce::AudioProcessorEditor,
+                     public vexlor::CableHost,
+                     private juce::Timer
 {
 public:
     explicit VexlorEditor (VexlorProcessor& owner);
+    ~VexlorEditor() override;
 
-    void paint (juce::Graphics& g) override;
+    //==============================================================================
+    // Window and construction (VexlorEditor.cpp)
+    void resized() override;
+    void visibilityChanged() override;
+    void parentHierarchyChanged() override;
+
+    // Re-reads the held knobs and "animOn" from the state and brings the animator and the
+    // ANIMATE button in line with them.
+    void syncAnimationState();
+    void onHeldKnobsChanged();
+
+    //==============================================================================
+    // Cabinet view (CabinetView.cpp)
+
+    // One rackable module instance; built once, in catalogue order. The entry owns the panel,
+    // which is created the first time the module is racked.
+    struct ModuleEntry
+    {
+        juce::String key;
+        juce::String type;
+        juce::String title;
+        juce::String subtitle;
+        int ordinal = 0;
+        int width = 1;
+        int moduleIndex = -1;
+        std::unique_ptr<vexlor::PanelBase> panel;
+    };
+
+    // The zoomed drawing surface: the case behind the bays, the drawer shading and the case texts.
+    class Content : public juce::Component
+    {
+    public:
+        void paint (juce::Graphics& g) override;
+
+        // The help line right of the toolbar: as many of its hints as fit, none where not even the
+        // first does.
+        struct HelpLine
+        {
+            juce::String text;
+            juce::Rectangle<int> area;
+        };
+        HelpLine helpLine() const;
+
+        int rows = 0;
+        int drawerEdge = 186; // where the drawer's shading ends
+        int toolbarRight = 0; // the right edge of the last toolbar button
+    };
+
+    void buildModuleEntries();
+    vexlor::PanelBase* createPanelForModule (ModuleEntry& entry);
+    void rebuildCabinet();
+    ModuleEntry* findEntry (const juce::String& key);
+
+    const std::vector<ModuleEntry>& getModuleEntries() const noexcept { return moduleEntries; }
+    int getDesignWidth() const noexcept { return designWidth; }
+    int getDesignHeight() const noexcept { return designHeight; }
+    int getCabinetHeight() const noexcept { return cabinetHeight; }
+    int cabinetLeft() const noexcept { return shelfOpen ? 198 : 38; }
+    Content& getContent() noexcept { return content; }
+
+    //==============================================================================
+    // Toolbar (Toolbar.cpp)
+
+    // A toolbar button that runs its own function on a right press instead of clicking.
+    class DiceButton : public juce::TextButton
+    {
+    public:
+        using juce::TextButton::TextButton;
+        void mouseDown (const juce::MouseEvent& event) override;
+
+        std::function<void()> onRightClick;
+    };
+
+    void updateHistoryButtons();
+
+    //==============================================================================
+    // Zoom, fit and full screen (Zoom.cpp)
+    void setZoom (double z);
+    void applyZoom();
+    double getFitZoom() const;
+    double getZoom() const noexcept { return zoom; }
+
+    // The window the editor sits in, when it is a resizable one (full screen needs it).
+    juce::ResizableWindow* getResizableWindow() const;
+
+    //==============================================================================
+    // Cable gestures and visuals (CableGestures.cpp)
+    void beginCableDrag (vexlor::Jack* jack) override;
+    void dragCableTo (juce::Point<int> screenPosition) override;
+    void endCableDrag (juce::Point<int> screenPosition) override;
+    void jackRightClicked (vexlor::Jack* jack) override;
+    void rebuildCableVisuals();
+
+    // Collects every jack under the content again, hidden panels' too.
+    void refreshJacks();
+    const juce::Array<vexlor::Jack*>& getJacks() const noexcept { return jacks; }
+
+    //==============================================================================
+    // Module shelf and module drag (ModuleShelf.cpp)
+    void handleModuleDrag (const juce::String& text, const juce::String& title, int phase, juce::Point<int> screenPosition);
+
+    // Replaces the shelf's tiles for the cabinet's modules and the unracked ones; returns the count.
+    int rebuildShelfTiles (const juce::StringArray& cabinetNames, const juce::StringArray& unracked);
+
+    //==============================================================================
+    // Menus (Menus.cpp)
+    void showSlotMenu (int slot);
+    void showModulePresetMenu (const juce::String& key, const juce::String& type, vexlor::PanelBase* panel);
+    void showPanelContextMenu (const juce::String& key, const juce::String& title, vexlor::PanelBase* panel);
 
 private:
+    //==============================================================================
+    // Telemetry poll (Poll.cpp)
+    void timerCallback() override;
+
+    //==============================================================================
+    // Construction steps (VexlorEditor.cpp)
+    void buildToolbar();
+    juce::ValueTree settings() const { return processor.getParameterState().state; }
+
+    // Members, in construction order.
+    std::vector<ModuleEntry> moduleEntries;
+    std::map<juce::String, int> keyMap;
+
     VexlorProcessor& processor;
+    vexlor::VexlorLookAndFeel lookAndFeel;
+    Content content;
+
+    // Cabinet: the empty-bay faces, the shelf drawer and the sidebar.
+    juce::OwnedArray<vexlor::BlankPanel> blankPanels;
+    juce::OwnedArray<vexlor::ShelfTile> shelfTiles;
+    juce::Viewport shelfViewport;
+    juce::Component shelfList;
+    juce::TextButton modulesButton;
+    bool shelfOpen = true;
+    juce::Component sidebar;
+    juce::TextButton computerButton;
+    std::unique_ptr<vexlor::FlightComputerPanel> programComputerPanel;
+    bool sidebarOpen = false;
+
+    vexlor::CableOverlay cableOverlay;
+
+    // Toolbar; buildToolbar adds the buttons to the content in the toolbar's own order.
+    juce::TextButton presetNameButton;
+    juce::TextButton systemButton { "SYSTEM" };
+    juce::TextButton previousProgramButton { "<" };
+    juce::TextButton nextProgramButton { ">" };
+    juce::TextButton libraryButton { "LIBRARY" };
+    juce::TextButton quickSaveButton { "QUICK SAVE" };
+    juce::TextButton historyBackButton;
+    juce::TextButton historyForwardButton;
+    double quickSaveLabelDeadline = 0.0; // milliseconds of getMillisecondCounterHiRes, 0 when none
+    juce::TextButton flowButton { "FLOW" };
+    juce::TextButton themeButton { "THEME" };
+    DiceButton randomButton { "RANDOM" };
+    DiceButton repatchButton { "REPATCH" };
+    DiceButton reknobButton { "REKNOB" };
+    DiceButton animateButton { "ANIMATE" };
+    juce::TextButton zoomOutButton { "-" };
+    juce::TextButton zoomInButton { "+" };
+    juce::TextButton fitButton { "FIT" };
+    juce::TextButton fullButton { "FULL" };
+
+    double savedZoom = 0.0; // the zoom to restore on leaving full screen, 0 when none
+    int tickCounter = 0;
+
+    // Cable gestures.
+    juce::Array<vexlor::Jack*> jacks;
+    vexlor::Jack* draggedJack = nullptr;
+    juce::String dragText; // the module drag in progress, empty when none
+
+    // Geometry and zoom.
+    int designWidth = 1824;
+    int designHeight = 936;
+    int cabinetHeight = 0;
+    double zoom = 1.0;
+    juce::Viewport outerViewport;
+    juce::Component zoomHolder;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VexlorEditor)
 };

@@ -3,7 +3,7 @@
 # a virtual X server is started for the run.
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
-install_missing xvfb xauth x11-utils xdotool
+install_missing xvfb xauth x11-utils x11-apps xdotool python3
 build_targets -DBUILD_TESTING=ON
 
 if [ -z "${DISPLAY:-}" ]; then

@@ -1,0 +1,10 @@
+#include "panels/IrisGatePanel.h"
+
+namespace vexlor
+{
+IrisGatePanel::IrisGatePanel (juce::AudioProcessorValueTreeState&, CableHost*, int,
+                              const VexlorEditor::ModuleEntry&, const juce::String& bay)
+    : PanelBase ("IRIS GATE", "FOUR OPTOCOUPLER GATES", bay)
+{
+}
+} // namespace vexlor

@@ -1,0 +1,11 @@
+#include "panels/PulsarPanel.h"
+
+namespace vexlor
+{
+PulsarPanel::PulsarPanel (juce::AudioProcessorValueTreeState&, CableHost*, int,
+                          const VexlorEditor::ModuleEntry&, const juce::String& bay)
+    : PanelBase ("PULSAR", "CLOCK + RATCHET", bay)
+{
+    showMakerBadge = false;
+}
+} // namespace vexlor

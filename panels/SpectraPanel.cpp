@@ -1,0 +1,11 @@
+#include "panels/SpectraPanel.h"
+
+namespace vexlor
+{
+SpectraPanel::SpectraPanel (juce::AudioProcessorValueTreeState&, CableHost*, int,
+                            const VexlorEditor::ModuleEntry&, const juce::String& bay)
+    : PanelBase ("SPECTRA", "SIXTEEN-BAND FILTER BANK", bay)
+{
+    showMakerBadge = false;
+}
+} // namespace vexlor

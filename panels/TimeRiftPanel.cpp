@@ -1,0 +1,10 @@
+#include "panels/TimeRiftPanel.h"
+
+namespace vexlor
+{
+TimeRiftPanel::TimeRiftPanel (juce::AudioProcessorValueTreeState&, CableHost*, int,
+                              const VexlorEditor::ModuleEntry&, const juce::String& bay)
+    : PanelBase ("TIME RIFT", "DELAY", bay)
+{
+}
+} // namespace vexlor

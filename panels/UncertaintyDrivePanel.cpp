@@ -1,0 +1,11 @@
+#include "panels/UncertaintyDrivePanel.h"
+
+namespace vexlor
+{
+UncertaintyDrivePanel::UncertaintyDrivePanel (juce::AudioProcessorValueTreeState&, CableHost*, int,
+                                              const VexlorEditor::ModuleEntry&, const juce::String& bay)
+    : PanelBase ("UNCERTAINTY DRIVE", "NOISE + RANDOM VOLTAGES", bay)
+{
+    showMakerBadge = false;
+}
+} // namespace vexlor

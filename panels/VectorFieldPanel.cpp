@@ -1,0 +1,11 @@
+#include "panels/VectorFieldPanel.h"
+
+namespace vexlor
+{
+VectorFieldPanel::VectorFieldPanel (juce::AudioProcessorValueTreeState&, CableHost*, int,
+                                    const VexlorEditor::ModuleEntry&, const juce::String& bay)
+    : PanelBase ("VECTOR FIELD", "QUAD SPATIAL ROUTER", bay)
+{
+    showMakerBadge = false;
+}
+} // namespace vexlor

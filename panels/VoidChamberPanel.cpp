@@ -1,0 +1,10 @@
+#include "panels/VoidChamberPanel.h"
+
+namespace vexlor
+{
+VoidChamberPanel::VoidChamberPanel (juce::AudioProcessorValueTreeState&, CableHost*, int,
+                                    const VexlorEditor::ModuleEntry&, const juce::String& bay)
+    : PanelBase ("VOID CHAMBER", "REVERB", bay)
+{
+}
+} // namespace vexlor

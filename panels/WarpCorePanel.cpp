@@ -1,0 +1,11 @@
+#include "panels/WarpCorePanel.h"
+
+namespace vexlor
+{
+WarpCorePanel::WarpCorePanel (juce::AudioProcessorValueTreeState&, CableHost*, int,
+                              const VexlorEditor::ModuleEntry&, const juce::String& bay)
+    : PanelBase ("WARP CORE", "WAVEFOLDING OSCILLATOR", bay)
+{
+    showMakerBadge = false;
+}
+} // namespace vexlor

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "editor/VexlorEditor.h"
+
+namespace vexlor
+{
+// The faceplate of the wavefolding oscillator (type code "tws").
+// Until its controls are built it shows the base's face and header only.
+class WarpCorePanel : public PanelBase
+{
+public:
+    WarpCorePanel (juce::AudioProcessorValueTreeState& state, CableHost* host, int moduleIndex,
+                   const VexlorEditor::ModuleEntry& entry, const juce::String& bayLabel);
+};
+} // namespace vexlor

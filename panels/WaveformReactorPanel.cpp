@@ -1,0 +1,11 @@
+#include "panels/WaveformReactorPanel.h"
+
+namespace vexlor
+{
+WaveformReactorPanel::WaveformReactorPanel (juce::AudioProcessorValueTreeState&, CableHost*, int,
+                                            const VexlorEditor::ModuleEntry&, const juce::String& bay)
+    : PanelBase ("WAVEFORM REACTOR", "DUAL FOLDING OSCILLATOR", bay)
+{
+    showMakerBadge = false;
+}
+} // namespace vexlor
