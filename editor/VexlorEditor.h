@@ -144,6 +144,9 @@ private:
     // Telemetry poll (Poll.cpp)
     void timerCallback() override;
 
+    // Brings the visible panels' lamps and displays and the sidebar's slot up to the modules.
+    void updatePanelTelemetry();
+
     //==============================================================================
     // Construction steps (VexlorEditor.cpp)
     void buildToolbar();

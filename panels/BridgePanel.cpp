@@ -1,4 +1,5 @@
 #include "panels/BridgePanel.h"
+#include "modules/Bridge.h"
 #include "engine/Module.h"
 #include "panels/Theme.h"
 
@@ -67,5 +68,11 @@ void BridgePanel::paintContents (juce::Graphics& g)
     g.setFont (juce::Font (7.5f));
     g.drawText ("L", 22, 390, 14, 9, juce::Justification::centred, true);
     g.drawText ("R", 46, 390, 14, 9, juce::Justification::centred, true);
+}
+
+void BridgePanel::update (const Bridge& module)
+{
+    meterLeft.follow (module.meterLeft.load());
+    meterRight.follow (module.meterRight.load());
 }
 } // namespace vexlor

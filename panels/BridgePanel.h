@@ -5,6 +5,8 @@
 
 namespace vexlor
 {
+class Bridge;
+
 // The output bridge's faceplate: four audio inputs with level and pan, the master level and the
 // left and right meters.
 class BridgePanel : public PanelBase
@@ -15,6 +17,9 @@ public:
 
     void resized() override;
     void paintContents (juce::Graphics& g) override;
+
+    // Follows the module's published lamps; called by the editor's poll.
+    void update (const Bridge& module);
 
     static constexpr int numChannels = 4;
 

@@ -8,4 +8,6 @@ BulkheadPanel::BulkheadPanel (juce::AudioProcessorValueTreeState&, CableHost*, i
 {
     showMakerBadge = false;
 }
+
+void BulkheadPanel::update (const Bulkhead&) {}
 } // namespace vexlor

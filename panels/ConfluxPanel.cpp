@@ -8,4 +8,6 @@ ConfluxPanel::ConfluxPanel (juce::AudioProcessorValueTreeState&, CableHost*, int
 {
     showMakerBadge = false;
 }
+
+void ConfluxPanel::update (const Conflux&) {}
 } // namespace vexlor

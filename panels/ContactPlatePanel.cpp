@@ -8,4 +8,6 @@ ContactPlatePanel::ContactPlatePanel (juce::AudioProcessorValueTreeState&, Cable
 {
     showMakerBadge = false;
 }
+
+void ContactPlatePanel::update (const ContactPlate&) {}
 } // namespace vexlor

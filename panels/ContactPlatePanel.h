@@ -13,5 +13,8 @@ class ContactPlatePanel : public PanelBase
 public:
     ContactPlatePanel (juce::AudioProcessorValueTreeState& state, CableHost* host, int moduleIndex,
                        const VexlorEditor::ModuleEntry& entry, const juce::String& bayLabel, ContactPlate* module);
+
+    // Follows the module's published lamps and displays; called by the editor's poll.
+    void update (const ContactPlate& module);
 };
 } // namespace vexlor

@@ -339,6 +339,16 @@ Led::Led()
     setInterceptsMouseClicks (false, false);
 }
 
+void Led::follow (float value)
+{
+    const auto v = juce::jlimit (0.0f, 1.0f, value);
+    if (std::abs (v - level) > 0.02f)
+    {
+        level = v;
+        repaint();
+    }
+}
+
 void Led::paint (juce::Graphics& g)
 {
     const auto w = (float) getWidth(), h = (float) getHeight();

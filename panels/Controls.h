@@ -176,6 +176,10 @@ public:
 
     void paint (juce::Graphics& g) override;
 
+    // Shows a module's published value (clamped to 0 to 1), repainting only when it moved by more
+    // than 0.02, so the poll repaints what changed and no more.
+    void follow (float value);
+
     juce::Colour colour { 0xffd8402e };
     float level = 0.0f;
 };

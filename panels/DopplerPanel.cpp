@@ -8,4 +8,6 @@ DopplerPanel::DopplerPanel (juce::AudioProcessorValueTreeState&, CableHost*, int
 {
     showMakerBadge = false;
 }
+
+void DopplerPanel::update (const Doppler&) {}
 } // namespace vexlor

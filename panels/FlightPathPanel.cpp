@@ -8,4 +8,6 @@ FlightPathPanel::FlightPathPanel (juce::AudioProcessorValueTreeState&, CableHost
 {
     showMakerBadge = false;
 }
+
+void FlightPathPanel::update (const FlightPath&) {}
 } // namespace vexlor

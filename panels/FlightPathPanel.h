@@ -4,6 +4,8 @@
 
 namespace vexlor
 {
+class FlightPath;
+
 // The faceplate of the dual step sequencer (type code "seq").
 // Until its controls are built it shows the base's face and header only.
 class FlightPathPanel : public PanelBase
@@ -11,5 +13,8 @@ class FlightPathPanel : public PanelBase
 public:
     FlightPathPanel (juce::AudioProcessorValueTreeState& state, CableHost* host, int moduleIndex,
                      const VexlorEditor::ModuleEntry& entry, const juce::String& bayLabel);
+
+    // Follows the module's published lamps and displays; called by the editor's poll.
+    void update (const FlightPath& module);
 };
 } // namespace vexlor

@@ -7,4 +7,6 @@ IrisGatePanel::IrisGatePanel (juce::AudioProcessorValueTreeState&, CableHost*, i
     : PanelBase ("IRIS GATE", "FOUR OPTOCOUPLER GATES", bay)
 {
 }
+
+void IrisGatePanel::update (const IrisGate&) {}
 } // namespace vexlor

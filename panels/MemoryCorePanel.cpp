@@ -8,4 +8,6 @@ MemoryCorePanel::MemoryCorePanel (juce::AudioProcessorValueTreeState&, CableHost
 {
     showMakerBadge = false;
 }
+
+void MemoryCorePanel::update (const MemoryCore&) {}
 } // namespace vexlor

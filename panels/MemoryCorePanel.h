@@ -13,5 +13,8 @@ class MemoryCorePanel : public PanelBase
 public:
     MemoryCorePanel (juce::AudioProcessorValueTreeState& state, CableHost* host, int moduleIndex,
                      const VexlorEditor::ModuleEntry& entry, const juce::String& bayLabel, MemoryCore* module);
+
+    // Follows the module's published lamps and displays; called by the editor's poll.
+    void update (const MemoryCore& module);
 };
 } // namespace vexlor

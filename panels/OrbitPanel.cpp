@@ -8,4 +8,6 @@ OrbitPanel::OrbitPanel (juce::AudioProcessorValueTreeState&, CableHost*, int,
 {
     showMakerBadge = false;
 }
+
+void OrbitPanel::update (const Orbit&) {}
 } // namespace vexlor

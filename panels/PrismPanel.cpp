@@ -8,4 +8,6 @@ PrismPanel::PrismPanel (juce::AudioProcessorValueTreeState&, CableHost*, int,
 {
     showMakerBadge = false;
 }
+
+void PrismPanel::update (const Prism&) {}
 } // namespace vexlor

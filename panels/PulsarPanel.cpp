@@ -8,4 +8,6 @@ PulsarPanel::PulsarPanel (juce::AudioProcessorValueTreeState&, CableHost*, int,
 {
     showMakerBadge = false;
 }
+
+void PulsarPanel::update (const Pulsar&) {}
 } // namespace vexlor

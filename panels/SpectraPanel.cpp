@@ -8,4 +8,6 @@ SpectraPanel::SpectraPanel (juce::AudioProcessorValueTreeState&, CableHost*, int
 {
     showMakerBadge = false;
 }
+
+void SpectraPanel::update (const Spectra&) {}
 } // namespace vexlor

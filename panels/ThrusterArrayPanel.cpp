@@ -7,4 +7,6 @@ ThrusterArrayPanel::ThrusterArrayPanel (juce::AudioProcessorValueTreeState&, Cab
     : PanelBase ("THRUSTER ARRAY", "FOUR INDEPENDENT ENVELOPES", bay)
 {
 }
+
+void ThrusterArrayPanel::update (const ThrusterArray&) {}
 } // namespace vexlor

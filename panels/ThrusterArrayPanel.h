@@ -13,5 +13,8 @@ class ThrusterArrayPanel : public PanelBase
 public:
     ThrusterArrayPanel (juce::AudioProcessorValueTreeState& state, CableHost* host, int moduleIndex,
                         const VexlorEditor::ModuleEntry& entry, ThrusterArray* module, const juce::String& bayLabel);
+
+    // Follows the module's published lamps and displays; called by the editor's poll.
+    void update (const ThrusterArray& module);
 };
 } // namespace vexlor

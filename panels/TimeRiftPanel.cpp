@@ -7,4 +7,6 @@ TimeRiftPanel::TimeRiftPanel (juce::AudioProcessorValueTreeState&, CableHost*, i
     : PanelBase ("TIME RIFT", "DELAY", bay)
 {
 }
+
+void TimeRiftPanel::update (const TimeRift&) {}
 } // namespace vexlor

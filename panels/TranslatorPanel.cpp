@@ -55,4 +55,9 @@ void TranslatorPanel::paintContents (juce::Graphics& g)
     g.drawFittedText ("1.2 V / OCT\nLAST NOTE\nPRIORITY", 14, 316, getWidth() - 28, 40,
                       juce::Justification::centredLeft, 3);
 }
+
+void TranslatorPanel::update (const Translator& module)
+{
+    gateLamp.follow (module.gateLamp.load());
+}
 } // namespace vexlor

@@ -8,4 +8,6 @@ UncertaintyDrivePanel::UncertaintyDrivePanel (juce::AudioProcessorValueTreeState
 {
     showMakerBadge = false;
 }
+
+void UncertaintyDrivePanel::update (const UncertaintyDrive&) {}
 } // namespace vexlor

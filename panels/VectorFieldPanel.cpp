@@ -8,4 +8,6 @@ VectorFieldPanel::VectorFieldPanel (juce::AudioProcessorValueTreeState&, CableHo
 {
     showMakerBadge = false;
 }
+
+void VectorFieldPanel::update (const VectorField&) {}
 } // namespace vexlor

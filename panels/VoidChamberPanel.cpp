@@ -7,4 +7,6 @@ VoidChamberPanel::VoidChamberPanel (juce::AudioProcessorValueTreeState&, CableHo
     : PanelBase ("VOID CHAMBER", "REVERB", bay)
 {
 }
+
+void VoidChamberPanel::update (const VoidChamber&) {}
 } // namespace vexlor

@@ -8,4 +8,6 @@ WarpCorePanel::WarpCorePanel (juce::AudioProcessorValueTreeState&, CableHost*, i
 {
     showMakerBadge = false;
 }
+
+void WarpCorePanel::update (const WarpCore&) {}
 } // namespace vexlor

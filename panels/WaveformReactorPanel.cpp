@@ -8,4 +8,6 @@ WaveformReactorPanel::WaveformReactorPanel (juce::AudioProcessorValueTreeState&,
 {
     showMakerBadge = false;
 }
+
+void WaveformReactorPanel::update (const WaveformReactor&) {}
 } // namespace vexlor
