@@ -28,21 +28,15 @@ juce::StringArray listModulePresets (const juce::String& typeCode)
 
 namespace
 {
-// Making a listed name legal a second time can reach another file ("a?" would read "a"), so a
-// name that is itself a file of the folder stands for that file.
+// A preset is named by the file that lists it. Making that name legal a second time could reach
+// another file ("a?" would be "a"), so it is used as it stands, and a name that is no plain file
+// name at all names no file.
 juce::File presetFile (const juce::String& typeCode, const juce::String& name)
 {
-    const auto folder = getModulePresetFolder (typeCode);
-    const bool plainFileName = name.isNotEmpty() && ! name.containsAnyOf ("/\\") && name != "." && name != "..";
+    if (name.isEmpty() || name.containsAnyOf ("/\\") || name == "." || name == "..")
+        return {};
 
-    if (plainFileName)
-    {
-        const auto listed = folder.getChildFile (name + ".txt");
-        if (listed.existsAsFile() && listed.getParentDirectory() == folder)
-            return listed;
-    }
-
-    return folder.getChildFile (juce::File::createLegalFileName (name) + ".txt");
+    return getModulePresetFolder (typeCode).getChildFile (name + ".txt");
 }
 } // namespace
 

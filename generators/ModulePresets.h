@@ -26,16 +26,15 @@ juce::File getModulePresetFolder (const juce::String& typeCode);
 // The names of the type's preset files, in natural order; empty when the folder does not exist.
 juce::StringArray listModulePresets (const juce::String& typeCode);
 
-// A listed preset is read from the file that was listed; any other name from the file its legal
-// file name gives. Empty when there is no such file. Values that are not finite numbers are left
-// out, so they never reach a parameter.
+// Reads a listed preset from the file that was listed. Empty when there is no such file. Values
+// that are not finite numbers are left out, so they never reach a parameter.
 ModuleSettings readModulePreset (const juce::String& typeCode, const juce::String& name);
 
 // Writes (or overwrites) the preset under its legal file name. False when it was not written,
 // and for a name that leaves no file name once made legal.
 bool writeModulePreset (const juce::String& typeCode, const juce::String& name, const ModuleSettings& settings);
 
-// Deletes the preset's file at once (not to the recycle bin), as reading would find it.
+// Deletes a listed preset's file at once (not to the recycle bin).
 bool deleteModulePreset (const juce::String& typeCode, const juce::String& name);
 
 // The preset a module's knobs match: the first matching factory preset, else the first matching

@@ -22,6 +22,23 @@ bool beginsWithAny (const juce::String& key, std::initializer_list<const char*> 
             return true;
     return false;
 }
+
+// Visits every control and gate port of a list of the modules' inputs or outputs, module by module
+// in the engine's order, then in port order.
+template <typename Visit>
+void forEachControlPort (VexlorProcessor& processor, const std::vector<int>& modules,
+                         std::vector<vexlor::Port> vexlor::Module::*ports, Visit&& visit)
+{
+    for (int v : modules)
+    {
+        const auto key = processor.moduleNameAt (v);
+        const auto& list = processor.getGraph().getModule (v)->*ports;
+
+        for (int j = 0; j < (int) list.size(); ++j)
+            if (list[(size_t) j].kind != vexlor::audio)
+                visit (v, key, j, list[(size_t) j]);
+    }
+}
 } // namespace
 
 RepatchEngine::RepatchEngine (VexlorProcessor& owner, juce::Random& random, const CabinetLayout& layout, float d,
@@ -91,69 +108,51 @@ int RepatchEngine::run()
 
 void RepatchEngine::collectSources()
 {
-    for (int v : modules)
+    forEachControlPort (*processor, modules, &vexlor::Module::outputs, [this] (int v, const juce::String& key, int j, const vexlor::Port&)
     {
-        const auto key = keyOf (v);
-        const auto& outputs = processor->getGraph().getModule (v)->outputs;
+        // A mixer's envelope follower says something only while audio reaches it; a looper's
+        // outputs only while it plays or records, its pitch and gate only with a recording.
+        if (key.startsWith ("mix") && ! isJackUsed (v))
+            return;
 
-        for (int j = 0; j < (int) outputs.size(); ++j)
+        if (key.startsWith ("loop"))
         {
-            if (outputs[(size_t) j].kind == vexlor::audio)
-                continue;
-
-            // A mixer's envelope follower says something only while audio reaches it; a looper's
-            // outputs only while it plays or records, its pitch and gate only with a recording.
-            if (key.startsWith ("mix") && ! isJackUsed (v))
-                continue;
-
-            if (key.startsWith ("loop"))
-            {
-                const bool running = rawValue (key + ".play", 0.0f) >= 0.5f || rawValue (key + ".rec", 0.0f) >= 0.5f;
-                auto* looper = dynamic_cast<vexlor::MemoryCore*> (processor->getGraph().getModule (v));
-                const bool recorded = looper != nullptr && looper->eventCount.load() > 0;
-                if (! running || (j < 2 && ! recorded))
-                    continue;
-            }
-
-            sources.push_back ({ v, j });
+            const bool running = rawValue (key + ".play", 0.0f) >= 0.5f || rawValue (key + ".rec", 0.0f) >= 0.5f;
+            auto* looper = dynamic_cast<vexlor::MemoryCore*> (processor->getGraph().getModule (v));
+            const bool recorded = looper != nullptr && looper->eventCount.load() > 0;
+            if (! running || (j < 2 && ! recorded))
+                return;
         }
-    }
+
+        sources.push_back ({ v, j });
+    });
 }
 
 void RepatchEngine::collectTargets()
 {
-    for (int v : modules)
+    forEachControlPort (*processor, modules, &vexlor::Module::inputs, [this] (int v, const juce::String& key, int i, const vexlor::Port& input)
     {
-        const auto key = keyOf (v);
-        const auto& inputs = processor->getGraph().getModule (v)->inputs;
+        // A control input is worth moving when the channel it controls carries audio.
+        bool worthMoving = true;
+        if (key.startsWith ("lpg"))
+            worthMoving = inputUseCount ({ v, i - 4 }) > 0;
+        else if (key.startsWith ("flt"))
+            worthMoving = inputUseCount ({ v, i - 3 }) > 0;
+        else if (key.startsWith ("dly"))
+            worthMoving = inputUseCount ({ v, i - 2 }) > 0;
+        else if (key.startsWith ("rtr"))
+            worthMoving = inputUseCount ({ v, ((i - 4) % 4 + 4) % 4 }) > 0;
+        else if (key.startsWith ("mix"))
+            worthMoving = inputUseCount ({ v, i - 6 }) > 0;
+        else if (beginsWithAny (key, { "osc", "tws", "shf", "spc" }))
+            worthMoving = touchesCable (v);
 
-        for (int i = 0; i < (int) inputs.size(); ++i)
-        {
-            if (inputs[(size_t) i].kind == vexlor::audio)
-                continue;
+        if (worthMoving && input.name.startsWith ("pitch") && beginsWithAny (key, { "osc", "tws" }))
+            worthMoving = generator->nextFloat() < melodic;
 
-            // A control input is worth moving when the channel it controls carries audio.
-            bool worthMoving = true;
-            if (key.startsWith ("lpg"))
-                worthMoving = inputUseCount ({ v, i - 4 }) > 0;
-            else if (key.startsWith ("flt"))
-                worthMoving = inputUseCount ({ v, i - 3 }) > 0;
-            else if (key.startsWith ("dly"))
-                worthMoving = inputUseCount ({ v, i - 2 }) > 0;
-            else if (key.startsWith ("rtr"))
-                worthMoving = inputUseCount ({ v, ((i - 4) % 4 + 4) % 4 }) > 0;
-            else if (key.startsWith ("mix"))
-                worthMoving = inputUseCount ({ v, i - 6 }) > 0;
-            else if (beginsWithAny (key, { "osc", "tws", "shf", "spc" }))
-                worthMoving = touchesCable (v);
-
-            if (worthMoving && inputs[(size_t) i].name.startsWith ("pitch") && beginsWithAny (key, { "osc", "tws" }))
-                worthMoving = generator->nextFloat() < melodic;
-
-            if (worthMoving)
-                targets.push_back ({ v, i });
-        }
-    }
+        if (worthMoving)
+            targets.push_back ({ v, i });
+    });
 }
 
 // One cable for every module still without one: its first source that fits a free target.

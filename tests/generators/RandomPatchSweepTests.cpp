@@ -63,8 +63,8 @@ struct RandomPatchSweep : test::ProcessorFixture, ::testing::WithParamInterface<
     }
 
     // A cabinet a player can see: every entry a module of the directory, in a bay of its own that
-    // lies inside one row of the cabinet.
-    void expectLegalCabinet (const juce::String& context)
+    // lies inside one row of the cabinet. After the cabinet shrank, entries may also wait beyond it.
+    void expectLegalCabinet (const juce::String& context, bool mayWaitBeyond = false)
     {
         const int size = processor->getCabinetSize();
         cabinet::BayOccupancy occupancy (size);
@@ -73,6 +73,8 @@ struct RandomPatchSweep : test::ProcessorFixture, ::testing::WithParamInterface<
         {
             const int width = cabinet::moduleSlotWidth (entry.key);
             EXPECT_GE (index (entry.key.toRawUTF8()), 0) << context << entry.key;
+            if (mayWaitBeyond && entry.bay + width > size)
+                continue;
             EXPECT_TRUE (occupancy.fits (entry.bay, width)) << context << entry.key << "@" << entry.bay << " in " << size;
             if (occupancy.fits (entry.bay, width))
                 occupancy.take (entry.bay, width);
@@ -185,6 +187,10 @@ TEST_P (RandomPatchSweep, everyPatchIsLegalKeepsItsHeldKnobsAndPlaysFiniteAudio)
         for (const auto& id : held)
             heldValues[id] = processor->getParameterState().getParameter (id)->getValue();
 
+        const bool shrunk = pickHeld.nextInt (4) == 0;
+        if (shrunk)
+            processor->setCabinetSize (juce::jmax (4, processor->getCabinetSize() / 2));
+
         state().setProperty ("rpUseAnimLocks", true, nullptr);
         state().setProperty ("knobHeld", held.joinIntoString (","), nullptr);
         const auto repatchedName = processor->generateRandomPatch (seed ^ 0x5a5a5a5a, true);
@@ -194,7 +200,7 @@ TEST_P (RandomPatchSweep, everyPatchIsLegalKeepsItsHeldKnobsAndPlaysFiniteAudio)
         EXPECT_EQ ((int) state().getProperty ("rpLastCableCount"), (int) processor->createCableSnapshot().size()) << context;
         for (const auto& [id, value] : heldValues)
             EXPECT_EQ (processor->getParameterState().getParameter (id)->getValue(), value) << context << "held " << id;
-        expectLegalCabinet (context + "re-patch: ");
+        expectLegalCabinet (context + "re-patch: ", shrunk);
         expectLegalCables (context + "re-patch: ");
         expectParametersInRange (context + "re-patch: ");
         renderAndCheck (context + "re-patch: ");
@@ -208,7 +214,9 @@ TEST_P (RandomPatchSweep, everyPatchIsLegalKeepsItsHeldKnobsAndPlaysFiniteAudio)
         state().removeProperty ("rpUseAnimLocks", nullptr);
     }
 
-    std::cout << "chunk " << GetParam() << ": " << audible << " of " << seedsPerChunk << " fresh patches audible in 2 s\n";
+    // A patch may stay quiet for two seconds (a sequencer varied down to a step every few seconds),
+    // but nearly all of them play at once.
+    EXPECT_GE (audible, seedsPerChunk * 9 / 10) << "fresh patches heard within two seconds";
 }
 
 INSTANTIATE_TEST_SUITE_P (Seeds, RandomPatchSweep, ::testing::Range (0, chunks));

@@ -95,6 +95,36 @@ TEST_F (RandomPatch, aSmallCabinetPatchDrawsInTheOrderOfTheRecipe)
     }
 }
 
+// In a full-size cabinet the idea's required types are racked in their order, then its optional
+// types in the order of one Fisher-Yates pass, each kept on a draw below 0.8.
+TEST_F (RandomPatch, aFullCabinetRacksTheIdeaThenItsShuffledOptionalTypes)
+{
+    for (int seed : { 0, 4, 9, 16, 25, 36, 49, 64, -81, 100 })
+    {
+        processor->generateRandomPatch (seed, false);
+
+        juce::Random r ((juce::int64) seed);
+        const auto& idea = patchIdeas()[(size_t) r.nextInt (10)];
+        auto optional = idea.optional;
+        for (int i = (int) optional.size() - 1; i >= 1; --i)
+            std::swap (optional[(size_t) i], optional[(size_t) r.nextInt (i + 1)]);
+
+        std::map<juce::String, int> instances;
+        juce::StringArray expected;
+        for (auto* code : idea.required)
+            expected.add (instanceIdFor (code, instances[code]++));
+        for (auto* code : optional)
+            if (r.nextFloat() < 0.8f)
+                expected.add (instanceIdFor (code, instances[code]++));
+
+        const auto racked = rackedKeys();
+        ASSERT_GE (racked.size(), expected.size());
+        juce::StringArray prefix;
+        prefix.addArray (racked, 0, expected.size());
+        EXPECT_EQ (prefix, expected) << "seed " << seed << ", " << idea.name;
+    }
+}
+
 TEST_F (RandomPatch, oneUndoAfterAGeneratorActionRestoresTheStateTreeExactly)
 {
     const std::pair<const char*, std::function<void()>> actions[] = {
