@@ -58,12 +58,25 @@ int countOccupiedBays (const cabinet::BayOccupancy& occupancy)
     return (int) std::count (occupancy.taken.begin(), occupancy.taken.end(), true);
 }
 
-// The type codes a racked key may belong to, in the order a re-patch looks them up.
-constexpr const char* rackableTypes[] = { "midi", "out", "osc", "env", "lpg", "flt", "dly", "rev", "sou", "pen",
-                                          "mix",  "rtr", "tws", "shf", "rot", "spc", "seq", "kbd", "loop" };
+// The type and instance ordinal of a racked key among the types a re-patch knows; no type for
+// utilities, program computers and keys that name no instance.
+std::pair<const char*, int> rackedInstance (const juce::String& key)
+{
+    static constexpr const char* types[] = { "midi", "out", "osc", "env", "lpg", "flt", "dly", "rev", "sou", "pen",
+                                             "mix",  "rtr", "tws", "shf", "rot", "spc", "seq", "kbd", "loop" };
+
+    // Every instance key begins with its own type code, so only that type can hold it.
+    const auto typeCode = typeCodeOfKey (key);
+    for (auto* code : types)
+        if (typeCode == code)
+            for (int n = 0; n < instanceLimit (code); ++n)
+                if (instanceIdFor (code, n) == key)
+                    return { code, n };
+    return { nullptr, -1 };
+}
 
 // A re-patch starts from the cabinet as it is, optionally re-ordered, and records which instances of
-// which types it holds. Utilities and program computers enter no type list.
+// which types it holds.
 CabinetLayout takeRackForRepatch (VexlorProcessor& processor, PatchRun& run, cabinet::BayOccupancy& occupancy)
 {
     auto layout = processor.getCabinetLayout();
@@ -101,13 +114,8 @@ CabinetLayout takeRackForRepatch (VexlorProcessor& processor, PatchRun& run, cab
         for (int bay = juce::jmax (0, entry.bay); bay < entry.bay + width && bay < occupancy.size; ++bay)
             occupancy.taken[(size_t) bay] = true;
 
-        [&]
-        {
-            for (auto* code : rackableTypes)
-                for (int n = 0; n < instanceLimit (code); ++n)
-                    if (instanceIdFor (code, n) == entry.key)
-                        return run.types.of (code).push_back (n);
-        }();
+        if (const auto [code, n] = rackedInstance (entry.key); code != nullptr)
+            run.types.of (code).push_back (n);
     }
 
     return layout;
