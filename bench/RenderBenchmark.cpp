@@ -3,6 +3,7 @@
 // checksum of the output so that a speed-up that changes the sound shows.
 //
 //   kzta_render_bench [--seconds S] [--only TEXT] [--wav DIRECTORY]
+//   kzta_render_bench [--seconds S] --random SEEDS   (a sweep of random patches instead)
 
 #include "engine/FactoryPatches.h"
 #include "engine/ModuleKeys.h"
@@ -226,6 +227,55 @@ Result render (const Case& c, double seconds, const juce::File& wavFolder)
 
     return result;
 }
+// Random patches, fresh and then re-patched, each timed while it is generated and then rendered;
+// prints the generation time per patch and the slowest renders. The seeds are drawn as the
+// toolbar draws them (consecutive seeds would start too alike).
+void runRandomPatchSweep (int count, double seconds)
+{
+    juce::Random seeds (500);
+    struct Timed
+    {
+        Result result;
+        juce::String idea;
+        int cables = 0;
+    };
+    std::vector<Timed> renders;
+    double generationSeconds[2] = {};
+
+    for (int n = 0; n < count; ++n)
+    {
+        const int seed = seeds.nextInt();
+        for (bool repatch : { false, true })
+        {
+            Timed timed;
+            const Case c { "seed " + juce::String (seed) + (repatch ? " re-patch" : " fresh"), [&] (VexlorProcessor& p)
+            {
+                if (repatch)
+                    p.generateRandomPatch (seed, false);
+                const double before = threadCpuSeconds();
+                p.generateRandomPatch (seed, repatch);
+                generationSeconds[repatch ? 1 : 0] += threadCpuSeconds() - before;
+                timed.idea = p.getParameterState().state.getProperty ("patchIdea").toString();
+                timed.cables = (int) p.createCableSnapshot().size();
+            } };
+            timed.result = render (c, seconds, {});
+            renders.push_back (timed);
+        }
+    }
+
+    std::sort (renders.begin(), renders.end(), [] (auto& a, auto& b) { return a.result.realTimeFactor < b.result.realTimeFactor; });
+
+    std::cout << count << " seeds, fresh and re-patched: generation " << juce::String (generationSeconds[0] * 1000.0 / count, 2)
+              << " ms per fresh patch, " << juce::String (generationSeconds[1] * 1000.0 / count, 2) << " ms per re-patch\n";
+    std::cout << "slowest renders (48 kHz, " << blockSize << "-sample blocks, " << seconds << " s each):\n";
+    for (size_t i = 0; i < juce::jmin ((size_t) 10, renders.size()); ++i)
+    {
+        const auto& r = renders[i];
+        std::cout << r.result.name.paddedRight (' ', 26) << juce::String (r.result.cpuSecondsPerAudioSecond * 1000.0, 3).paddedLeft (' ', 9)
+                  << " ms per s" << juce::String (r.result.realTimeFactor, 1).paddedLeft (' ', 9) << " x  " << juce::String (r.cables).paddedLeft (' ', 4)
+                  << " cables  " << r.idea << "\n";
+    }
+}
 } // namespace
 
 int main (int argc, char** argv)
@@ -234,6 +284,7 @@ int main (int argc, char** argv)
     double seconds = 10.0;
     juce::String only;
     juce::File wavFolder;
+    int randomSeeds = 0;
 
     for (int i = 1; i + 1 < argc; i += 2)
     {
@@ -244,6 +295,14 @@ int main (int argc, char** argv)
             only = value;
         else if (option == "--wav")
             wavFolder = juce::File::getCurrentWorkingDirectory().getChildFile (value);
+        else if (option == "--random")
+            randomSeeds = juce::jmax (1, value.getIntValue());
+    }
+
+    if (randomSeeds > 0)
+    {
+        runRandomPatchSweep (randomSeeds, seconds);
+        return 0;
     }
     if (wavFolder != juce::File())
         wavFolder.createDirectory();

@@ -30,44 +30,12 @@ int parseBay (juce::String::CharPointerType text)
     }
     return (int) (negative ? -value : value);
 }
-
-struct Occupancy
-{
-    std::vector<bool> taken;
-    int size;
-
-    explicit Occupancy (int cabinetSize) : taken ((size_t) juce::jmax (1, cabinetSize), false), size (cabinetSize) {}
-
-    bool fits (int bay, int width) const
-    {
-        if (bay < 0 || bay > size - width || (bay % bayColumns) + width > bayColumns)
-            return false;
-        for (int b = bay; b < bay + width; ++b)
-            if (taken[(size_t) b])
-                return false;
-        return true;
-    }
-
-    void take (int bay, int width)
-    {
-        for (int b = bay; b < bay + width; ++b)
-            taken[(size_t) b] = true;
-    }
-
-    int firstFit (int width) const
-    {
-        for (int bay = 0; bay <= size - width; ++bay)
-            if (fits (bay, width))
-                return bay;
-        return -1;
-    }
-};
 } // namespace
 
 CabinetLayout placeModules (const juce::String& moduleList, int size)
 {
     size = juce::jlimit (0, maxBays, size);
-    Occupancy occupancy (size);
+    BayOccupancy occupancy (size);
     CabinetLayout layout;
 
     for (auto& piece : juce::StringArray::fromTokens (moduleList, ",", {}))
@@ -107,7 +75,7 @@ int findBay (const CabinetLayout& others, const juce::String& key, int hint, int
         return -1;
 
     const int width = moduleSlotWidth (key);
-    Occupancy occupancy (size);
+    BayOccupancy occupancy (size);
 
     for (auto& entry : others)
     {

@@ -25,6 +25,39 @@ void VexlorProcessor::setStateInformation (const void* data, int sizeInBytes)
         applyStateXml (*xml);
 }
 
+namespace
+{
+// JUCE sets a float parameter from its stored value through the skewed range and back, which can
+// move the last digits, and the next save would store the moved value. Where a parameter sits at
+// its stored knob position, its entry keeps the stored text, so a state read and saved again comes
+// back exactly (one undo step restores the very tree it saved). Setting the entry again does not
+// move the parameter: it lands on the same value, which leaves nothing new to write back.
+void keepStoredFloatValues (juce::AudioProcessorValueTreeState& parameters, const juce::XmlElement& stored)
+{
+    parameters.copyState();
+
+    std::map<juce::String, juce::String> storedValues;
+    for (const auto* child : stored.getChildWithTagNameIterator ("PARAM"))
+        if (child->hasAttribute ("value"))
+            storedValues[child->getStringAttribute ("id")] = child->getStringAttribute ("value");
+
+    for (auto child : parameters.state)
+    {
+        const auto found = storedValues.find (child.getProperty ("id").toString());
+        auto* parameter = found != storedValues.end() ? parameters.getParameter (found->first) : nullptr;
+        if (dynamic_cast<juce::AudioParameterFloat*> (parameter) == nullptr || child.getProperty ("value").toString() == found->second)
+            continue;
+
+        const float value = found->second.getFloatValue();
+        const auto& range = parameter->getNormalisableRange();
+        const bool samePosition = value >= range.start && value <= range.end
+                                  && std::abs (parameter->convertTo0to1 (value) - parameter->getValue()) < 1.0e-6f;
+        if (samePosition)
+            child.setProperty ("value", found->second, nullptr);
+    }
+}
+} // namespace
+
 bool VexlorProcessor::applyStateXml (const juce::XmlElement& xml)
 {
     // A foreign document must not reset the patch: only a state tree is applied.
@@ -34,6 +67,7 @@ bool VexlorProcessor::applyStateXml (const juce::XmlElement& xml)
     juce::XmlElement sanitised (xml);
     stateXml::removeNonFiniteParameterValues (sanitised);
     parameters.replaceState (juce::ValueTree::fromXml (sanitised));
+    keepStoredFloatValues (parameters, sanitised);
 
     const int programs = juce::jmax (1, getNumPrograms());
     currentProgram = juce::jlimit (0, programs - 1, (int) parameters.state.getProperty ("preset", currentProgram));

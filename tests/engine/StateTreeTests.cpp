@@ -85,6 +85,23 @@ TEST_F (ProcessorFixture, saveThenLoadReproducesTheWholePatch)
     EXPECT_EQ (saveState (*restored), blob) << "saving the loaded patch gives the same blob";
 }
 
+// Loading moves every knob, and JUCE takes a skewed knob's value through its range twice: the
+// state must still save back to the very text it was loaded from (as one undo step requires).
+TEST_F (ProcessorFixture, aStateLoadedOverAnotherPatchSavesBackToTheSameText)
+{
+    const auto blob = saveState (*processor);
+    for (auto* p : processor->getParameters())
+        p->setValueNotifyingHost (0.37f);
+
+    loadState (*processor, blob);
+    EXPECT_EQ (saveState (*processor), blob);
+
+    // A value beyond the knob's range is not its position: it saves as what the knob holds.
+    loadState (*processor, blobOf ("<PARAMS><PARAM id=\"osc1.timbre\" value=\"99\"/></PARAMS>"));
+    const auto xml = processor->createStateXml();
+    EXPECT_EQ (xml->getChildByAttribute ("id", "osc1.timbre")->getStringAttribute ("value"), "10.0");
+}
+
 TEST_F (ProcessorFixture, cablesInAStateAreCheckedLikeHandDrawnOnes)
 {
     loadState (*processor, blobOf ("<PARAMS><CABLES>"

@@ -21,6 +21,7 @@ struct TemporaryHome
         point ("HOME", home);
         point ("XDG_CONFIG_HOME", home.getChildFile (".config"));
         point ("XDG_DATA_HOME", home.getChildFile (".local/share"));
+        point ("XDG_CACHE_HOME", home.getChildFile (".cache"));
         point ("XDG_DOCUMENTS_DIR", home.getChildFile ("Documents"));
     }
 
