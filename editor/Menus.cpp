@@ -4,3 +4,13 @@
 void VexlorEditor::showSlotMenu (int) {}
 void VexlorEditor::showModulePresetMenu (const juce::String&, const juce::String&, vexlor::PanelBase*) {}
 void VexlorEditor::showPanelContextMenu (const juce::String&, const juce::String&, vexlor::PanelBase*) {}
+
+// The toolbar's menus, browsers and option call-outs.
+void VexlorEditor::showSystemMenu() {}
+void VexlorEditor::showThemeMenu() {}
+void VexlorEditor::showPresetBrowser() {}
+void VexlorEditor::showLibraryBrowser() {}
+void VexlorEditor::showRandomOptions() {}
+void VexlorEditor::showRepatchOptions() {}
+void VexlorEditor::showReknobOptions() {}
+void VexlorEditor::showAnimateOptions() {}

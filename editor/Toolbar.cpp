@@ -1,4 +1,6 @@
 #include "editor/VexlorEditor.h"
+#include "generators/QuickSave.h"
+#include "panels/Theme.h"
 
 void VexlorEditor::buildToolbar()
 {
@@ -32,6 +34,48 @@ void VexlorEditor::buildToolbar()
     flowButton.setToggleState (flow, juce::dontSendNotification);
     cableOverlay.animateSignals = flow;
 
+    // The big actions run as one undoable step each; a fresh seed is drawn inside the step.
+    const auto undoable = [this] (std::function<void()> action)
+    {
+        return [this, action]
+        {
+            processor.performUndoable (action);
+            updateHistoryButtons();
+            repaint();
+        };
+    };
+    const auto freshSeed = [] { return juce::Random::getSystemRandom().nextInt(); };
+    const auto stepProgram = [this] (int delta)
+    {
+        const int last = processor.getNumPrograms() - 1;
+        processor.loadFactoryPatch (juce::jlimit (0, juce::jmax (0, last), processor.getCurrentProgram() + delta));
+    };
+
+    systemButton.onClick = [this] { showSystemMenu(); };
+    presetNameButton.onClick = [this] { showPresetBrowser(); };
+    previousProgramButton.onClick = undoable ([stepProgram] { stepProgram (-1); });
+    nextProgramButton.onClick = undoable ([stepProgram] { stepProgram (+1); });
+    libraryButton.onClick = [this] { showLibraryBrowser(); };
+    quickSaveButton.onClick = [this] { quickSavePatch(); };
+    historyBackButton.onClick = [this] { stepHistory (-1); };
+    historyForwardButton.onClick = [this] { stepHistory (+1); };
+    flowButton.onClick = [this] { onFlowClicked(); };
+    themeButton.onClick = [this] { showThemeMenu(); };
+
+    randomButton.onClick = undoable ([this] { rollRandomPatch(); });
+    repatchButton.onClick = undoable ([this, freshSeed] { processor.generateRandomPatch (freshSeed(), true); });
+    reknobButton.onClick = undoable ([this, freshSeed] { processor.reknob (freshSeed()); });
+    animateButton.onClick = [this] { processor.setAnimationOn (animateButton.getToggleState()); };
+    randomButton.onRightClick = [this] { showRandomOptions(); };
+    repatchButton.onRightClick = [this] { showRepatchOptions(); };
+    reknobButton.onRightClick = [this] { showReknobOptions(); };
+    animateButton.onRightClick = [this] { showAnimateOptions(); };
+
+    zoomOutButton.onClick = [this] { setZoom (zoom / zoomStep); };
+    zoomInButton.onClick = [this] { setZoom (zoom * zoomStep); };
+    fitButton.onClick = [this] { setZoom (getFitZoom()); };
+    fullButton.onClick = [this] { toggleFullScreen(); };
+
     for (auto& slot : toolbar)
     {
         slot.button.setBounds (slot.x, 8, slot.width, 22);
@@ -42,7 +86,79 @@ void VexlorEditor::buildToolbar()
     updateHistoryButtons();
 }
 
-void VexlorEditor::updateHistoryButtons() {}
+void VexlorEditor::updateHistoryButtons()
+{
+    const auto& history = processor.getUndoHistory();
+    const int count = history.size();
+    const int position = history.position;
+
+    historyBackButton.setEnabled (juce::isPositiveAndBelow (position - 1, count));
+    historyForwardButton.setEnabled (juce::isPositiveAndBelow (position + 1, count));
+
+    const juce::String where = count > 0 ? juce::String (position + 1) + " / " + juce::String (count) : "No rolls yet";
+    historyBackButton.setTooltip ("Previous patch in history (" + where + "). Keeps up to 100 patches this session.");
+    historyForwardButton.setTooltip ("Next patch in history (" + where + "). A new roll replaces the forward history.");
+}
+
+void VexlorEditor::stepHistory (int delta)
+{
+    if (! processor.stepHistory (delta))
+        return;
+
+    // The restored state brings its finish and cable colours, when it has them.
+    const auto state = settings();
+    if (state.hasProperty ("theme"))
+    {
+        vexlor::setTheme ((int) state.getProperty ("theme"));
+        lookAndFeel.applyThemeColours();
+    }
+    if (state.hasProperty ("cableway"))
+        vexlor::setCableWay ((int) state.getProperty ("cableway"));
+
+    updateHistoryButtons();
+    content.repaint();
+}
+
+void VexlorEditor::rollRandomPatch()
+{
+    auto& random = juce::Random::getSystemRandom();
+    auto state = settings();
+
+    if ((bool) state.getProperty ("randTheme", false))
+    {
+        vexlor::setTheme (random.nextInt (vexlor::numThemes));
+        lookAndFeel.applyThemeColours();
+        state.setProperty ("theme", vexlor::currentThemeIndex, nullptr);
+    }
+    if ((bool) state.getProperty ("randCableWay", false))
+    {
+        const int cableWay = random.nextInt (vexlor::numCableColourSets);
+        vexlor::setCableWay (cableWay);
+        state.setProperty ("cableway", cableWay, nullptr);
+    }
+
+    processor.generateRandomPatch (random.nextInt(), false);
+}
+
+void VexlorEditor::quickSavePatch()
+{
+    const auto outcome = vexlor::quickSavePatch (processor, juce::Random::getSystemRandom(),
+                                                 juce::Time::getMillisecondCounterHiRes());
+    quickSaveButton.setButtonText (outcome.buttonText);
+    quickSaveButton.setTooltip (outcome.tooltip);
+    quickSaveLabelDeadline = outcome.labelDeadline;
+
+    if (outcome.file == juce::File())
+        vexlor::showQuickSaveFailure();
+}
+
+void VexlorEditor::onFlowClicked()
+{
+    const bool on = flowButton.getToggleState();
+    cableOverlay.animateSignals = on;
+    settings().setProperty ("flow", on, nullptr);
+    cableOverlay.repaint();
+}
 
 //==============================================================================
 void VexlorEditor::DiceButton::mouseDown (const juce::MouseEvent& event)

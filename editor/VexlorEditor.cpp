@@ -86,10 +86,9 @@ VexlorEditor::VexlorEditor (VexlorProcessor& owner)
         processor.refreshAnimation();
     };
 
-    // The first editor on a state marks it; the random patch of a first opening comes with the
-    // random patch generator, until then the state keeps the patch it has.
-    if (! state.hasProperty ("opened"))
-        state.setProperty ("opened", true, nullptr);
+    // The first editor ever opened on a state greets the player with a random patch; it is not an
+    // undoable action, and its notifications already reach the callbacks above.
+    processor.rollPatchOnFirstOpening();
 
     rebuildCabinet();
 
@@ -98,6 +97,7 @@ VexlorEditor::VexlorEditor (VexlorProcessor& owner)
         setZoom (std::min (getFitZoom(), 1.0));
 
     setResizable (true, true);
+    setWantsKeyboardFocus (true); // the full-screen keys reach the editor from anywhere inside it
     startTimerHz (30);
 }
 

@@ -102,14 +102,41 @@ public:
         std::function<void()> onRightClick;
     };
 
+    // The history arrows' enabled states and tooltips, from the undo history.
     void updateHistoryButtons();
+
+    // One step back (-1) or forward (+1) through the undo history, taking the restored finish along.
+    void stepHistory (int delta);
+
+    // The dice roll behind RANDOM: a finish and a cable colour set when the options ask for them,
+    // then a fresh random patch, all drawn from the system generator.
+    void rollRandomPatch();
+
+    // QUICK SAVE: saves the running patch under a new name and shows the outcome on the button.
+    void quickSavePatch();
+
+    void onFlowClicked();
 
     //==============================================================================
     // Zoom, fit and full screen (Zoom.cpp)
+    static constexpr double zoomStep = 1.15; // one press of "-" or "+"
+
     void setZoom (double z);
     void applyZoom();
     double getFitZoom() const;
     double getZoom() const noexcept { return zoom; }
+
+    // The fit rule for one display (none: 1.0): the largest zoom at which a content of the given
+    // size, with the window's frame around it, fits the display's user area. Not clamped.
+    static double fitZoomFor (const juce::Displays::Display* display, juce::BorderSize<int> frame,
+                              int contentWidth, int contentHeight);
+
+    // Full screen needs a resizable window around the editor; elsewhere it does nothing.
+    void setFullScreen (bool on);
+    void toggleFullScreen(); // on when there is no resizable window to ask
+
+    // F11, or Ctrl+F with any other modifiers, toggles full screen.
+    bool keyPressed (const juce::KeyPress& key) override;
 
     // The window the editor sits in, when it is a resizable one (full screen needs it).
     juce::ResizableWindow* getResizableWindow() const;
@@ -138,6 +165,14 @@ public:
     void showSlotMenu (int slot);
     void showModulePresetMenu (const juce::String& key, const juce::String& type, vexlor::PanelBase* panel);
     void showPanelContextMenu (const juce::String& key, const juce::String& title, vexlor::PanelBase* panel);
+    void showSystemMenu();
+    void showThemeMenu();
+    void showPresetBrowser();
+    void showLibraryBrowser();
+    void showRandomOptions();
+    void showRepatchOptions();
+    void showReknobOptions();
+    void showAnimateOptions();
 
 private:
     //==============================================================================

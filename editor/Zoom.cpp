@@ -5,10 +5,11 @@ namespace
 constexpr double minimumZoom = 0.25;
 constexpr double maximumZoom = 3.0;
 
-// A zoom read from a state may be anything; what is not a number falls back to 1.
+// A zoom read from a state may be anything; what is not a finite number falls back to 1, so
+// that no infinity reaches the rounding of the zoomed size.
 double clampZoom (double z)
 {
-    return std::isnan (z) ? 1.0 : juce::jlimit (minimumZoom, maximumZoom, z);
+    return std::isfinite (z) ? juce::jlimit (minimumZoom, maximumZoom, z) : 1.0;
 }
 
 // The frame around the window, as its peer reports it, or a typical title bar and border.
@@ -61,17 +62,73 @@ void VexlorEditor::applyZoom()
 
 double VexlorEditor::getFitZoom() const
 {
-    auto* display = mainDisplay();
+    return fitZoomFor (mainDisplay(), frameAllowance (*this), designWidth, designHeight);
+}
+
+double VexlorEditor::fitZoomFor (const juce::Displays::Display* display, juce::BorderSize<int> frame,
+                                 int contentWidth, int contentHeight)
+{
     if (display == nullptr)
         return 1.0;
 
-    const auto frame = frameAllowance (*this);
     const auto area = display->userArea;
-    return std::min ((double) (area.getHeight() - frame.getTopAndBottom()) / designHeight,
-                     (double) (area.getWidth() - frame.getLeftAndRight()) / designWidth);
+    return std::min ((double) (area.getHeight() - frame.getTopAndBottom()) / contentHeight,
+                     (double) (area.getWidth() - frame.getLeftAndRight()) / contentWidth);
 }
 
 juce::ResizableWindow* VexlorEditor::getResizableWindow() const
 {
     return dynamic_cast<juce::ResizableWindow*> (getTopLevelComponent());
+}
+
+void VexlorEditor::setFullScreen (bool on)
+{
+    auto* window = getResizableWindow();
+    if (window == nullptr)
+        return;
+
+    window->setFullScreen (on);
+
+    if (on)
+    {
+        savedZoom = zoom;
+        // The window takes its full-screen size a moment later; the fit follows it then, unless
+        // the editor or the full screen has gone in between.
+        juce::Component::SafePointer<VexlorEditor> editor (this);
+        juce::Timer::callAfterDelay (60, [editor]
+        {
+            if (editor == nullptr)
+                return;
+            if (auto* w = editor->getResizableWindow(); w != nullptr && w->isFullScreen())
+                editor->setZoom (editor->getFitZoom());
+        });
+    }
+    else if (savedZoom > 0.0)
+    {
+        setZoom (savedZoom);
+        savedZoom = 0.0;
+    }
+
+    fullButton.setButtonText (window->isFullScreen() ? "WINDOW" : "FULL");
+    resized();
+}
+
+bool VexlorEditor::keyPressed (const juce::KeyPress& key)
+{
+    const auto mods = key.getModifiers();
+    const bool f11 = key.getKeyCode() == juce::KeyPress::F11Key
+                     && ! (mods.isShiftDown() || mods.isCtrlDown() || mods.isAltDown());
+    // X11 reports Ctrl+F as the lower-case letter, Ctrl+Shift+F as the capital.
+    const bool ctrlF = mods.isCtrlDown() && juce::CharacterFunctions::toUpperCase ((juce::juce_wchar) key.getKeyCode()) == 'F';
+    if (! (f11 || ctrlF))
+        return false;
+
+    toggleFullScreen();
+    return true;
+}
+
+void VexlorEditor::toggleFullScreen()
+{
+    auto* window = getResizableWindow();
+    setFullScreen (window == nullptr || ! window->isFullScreen());
 }

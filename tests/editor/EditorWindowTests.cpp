@@ -76,7 +76,7 @@ TEST_F (EditorWindow, aStoredZoomIsAppliedWithinItsRange)
         double applied;
     };
     const Case cases[] = { { 5.0, 3.0 }, { 0.1, 0.25 }, { 1.5, 1.5 }, { 0.25, 0.25 },
-                           { "nan", 1.0 }, { "inf", 3.0 }, { "wide", 0.25 } };
+                           { "nan", 1.0 }, { "inf", 1.0 }, { "-inf", 1.0 }, { "wide", 0.25 } };
 
     for (auto& c : cases)
     {
@@ -151,22 +151,37 @@ TEST_F (EditorWindow, aStoredFinishAndCableSetAreAppliedAndWithoutThemTheCurrent
     EXPECT_EQ (currentThemeIndex, 0);
 }
 
-TEST_F (EditorWindow, aFirstOpeningMarksTheStateAndKeepsItsPatch)
+TEST_F (EditorWindow, theFirstOpeningOfAStateRollsARandomPatchOnceOutsideTheHistory)
 {
     state().removeProperty ("opened", nullptr);
-    const auto cabinet = processor->getCabinetLayout();
-    const auto cables = processor->createCableSnapshot().size();
+    state().removeProperty ("patchIdea", nullptr);
+    const auto defaultCabinet = processor->getCabinetLayout();
 
     open();
     EXPECT_TRUE ((bool) state().getProperty ("opened"));
-    EXPECT_EQ (processor->getCabinetLayout(), cabinet);
-    EXPECT_EQ (processor->createCableSnapshot().size(), cables);
+    EXPECT_TRUE (state().getProperty ("patchIdea").toString().isNotEmpty());
+    EXPECT_NE (processor->getCabinetLayout(), defaultCabinet);
+    EXPECT_EQ (processor->getUndoHistory().size(), 0);
+
+    // The editor shows the rolled cabinet: every racked module has its panel in a bay.
+    for (auto& [key, bay] : processor->getCabinetLayout())
+    {
+        SCOPED_TRACE (key);
+        auto* panel = panelOf (key);
+        ASSERT_NE (panel, nullptr);
+        EXPECT_TRUE (panel->isVisible());
+    }
     close();
 
-    // A state that carries its own mark keeps it, whatever it says.
-    state().setProperty ("opened", false, nullptr);
-    open();
-    EXPECT_FALSE ((bool) state().getProperty ("opened"));
+    // A second editor on the same state, or on a state that carries its own mark, rolls nothing.
+    for (auto mark : { juce::var (true), juce::var (false) })
+    {
+        state().setProperty ("opened", mark, nullptr);
+        const auto before = processor->createStateXml()->toString();
+        open();
+        EXPECT_EQ (processor->createStateXml()->toString(), before);
+        close();
+    }
 }
 
 TEST_F (EditorWindow, theHeldKnobsComeFromTheStateAndEveryToggleIsStoredBack)

@@ -18,7 +18,13 @@ struct EditorFixture : ::testing::Test
     std::unique_ptr<TestWindow> window;
     Mouse mouse;
 
-    void SetUp() override { resetProcessWideState(); }
+    // The processor is marked as opened before, so the editor opens on the default patch instead
+    // of rolling the first opening's random one; tests of the first opening remove the mark.
+    void SetUp() override
+    {
+        resetProcessWideState();
+        state().setProperty ("opened", true, nullptr);
+    }
 
     void TearDown() override
     {
