@@ -54,7 +54,10 @@ void VexlorEditor::applyZoom()
     if (auto* limits = getConstrainer())
         limits->setFixedAspectRatio (0.0);
 
-    if (getWidth() == w && getHeight() == h)
+    // A full-screen window has the screen's size, and any resize of it from inside ends its full
+    // screen: there the editor keeps the size the window gives it.
+    auto* window = getResizableWindow();
+    if ((window != nullptr && window->isFullScreen()) || (getWidth() == w && getHeight() == h))
         resized();
     else
         setSize (w, h);
