@@ -5,31 +5,10 @@
 # state holds the turned knob. Needs the test display, xdotool, xwd and python3.
 set -u
 app="$1"
-here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
-home="$(mktemp -d)"
-pid=""
-# The pointer is left in the screen's corner, clear of the windows other tests open at the origin.
-trap 'xdotool mousemove 1919 1199 2>/dev/null; [ -n "$pid" ] && kill "$pid" 2>/dev/null; wait 2>/dev/null; rm -rf "$home"' EXIT
+source "$(dirname "${BASH_SOURCE[0]}")/app-session.sh"
 
-fail() { echo "$*"; echo "--- application log:"; cat "$home/app.log"; exit 1; }
-screen() { python3 "$here/screen.py" "$@"; }
-
-HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" \
-    XDG_DOCUMENTS_DIR="$home/Documents" "$app" >"$home/app.log" 2>&1 &
-pid=$!
-
-window=""
-for _ in $(seq 1 150); do
-    kill -0 "$pid" 2>/dev/null || fail "the application exited early"
-    window="$(xdotool search --name '^VEXLOR$' 2>/dev/null | head -n 1)"
-    [ -n "$window" ] && break
-    sleep 0.2
-done
-[ -n "$window" ] || fail "no window named VEXLOR appeared"
-sleep 2 # the first paint
-
-eval "$(xdotool getwindowgeometry --shell "$window")" # X, Y, WIDTH, HEIGHT
-[ "$WIDTH" -gt 100 ] || fail "the window is $WIDTH pixels wide"
+start_from_default_patch
+start_app
 
 # The bridge sits in bay 14 of the default cabinet, at content (798, 928); its MASTER knob's
 # component is (106, 364, 68, 62) in the panel, its rotary part centred at (139.5, 388.5).
@@ -57,19 +36,7 @@ still="$(screen changed "$home/before.xwd" "$home/after.xwd" "$fx" "$fy" "$fw" "
 [ "$moved" -gt 20 ] || fail "the knob's pixels did not change ($moved changed)"
 [ "$still" -eq 0 ] || fail "$still pixels changed far from the knob"
 
-# JUCE's own title bar: the close button sits at its right end.
-xdotool mousemove "$((X + WIDTH - 21))" "$((Y + 15))"
-sleep 0.2
-xdotool click 1
-for _ in $(seq 1 50); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.2
-done
-kill -0 "$pid" 2>/dev/null && fail "the close button did not quit the application"
-pid=""
-
-settings="$(find "$home" -name VEXLOR.settings | head -n 1)"
-[ -n "$settings" ] || fail "no VEXLOR.settings was saved"
+close_app
 master="$(screen saved "$settings" out.master)"
 python3 -c "import sys; sys.exit(0 if float('$master') > 7.5 else 1)" \
     || fail "the saved MASTER is $master, not turned up from 7"

@@ -1,5 +1,6 @@
 """Helpers of the app-level tests: where a point of the editor's content lies on the screen,
-pixel comparison of X window dumps (xwd), and parameters saved in the stand-alone settings file."""
+pixel comparison of X window dumps (xwd), the state saved in the stand-alone settings file, and a
+settings file to start from."""
 import struct
 import sys
 import xml.etree.ElementTree as ET
@@ -49,14 +50,48 @@ def decode_juce_base64(text):
     return value.to_bytes((len(encoded) * 6 + 7) // 8, "little")[: int(size)]
 
 
-def saved_parameter(settings_file, parameter_id):
-    """A parameter's value in the plug-in state the stand-alone wrapper saved."""
+def encode_juce_base64(data):
+    """The inverse of decode_juce_base64."""
+    alphabet = ".ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+"
+    value = int.from_bytes(data, "little")
+    chars = (len(data) * 8 + 5) // 6
+    return str(len(data)) + "." + "".join(alphabet[(value >> (6 * i)) & 63] for i in range(chars))
+
+
+def saved_state(settings_file):
+    """The plug-in state the stand-alone wrapper saved, as an XML element."""
     root = ET.parse(settings_file).getroot()
     state = next(v.get("val") for v in root.iter("VALUE") if v.get("name") == "filterState")
     blob = decode_juce_base64(state)
     length = struct.unpack("<i", blob[4:8])[0]
-    xml = ET.fromstring(blob[8:8 + length].rstrip(b"\0"))
+    return ET.fromstring(blob[8:8 + length].rstrip(b"\0"))
+
+
+def saved_parameter(settings_file, parameter_id):
+    """A parameter's value in the plug-in state the stand-alone wrapper saved."""
+    xml = saved_state(settings_file)
     return next(float(p.get("value")) for p in xml.iter("PARAM") if p.get("id") == parameter_id)
+
+
+def saved_patch(settings_file):
+    """The patch of the saved state in one line per part: its name and idea, the cabinet and the
+    cables, for telling two saved patches apart."""
+    xml = saved_state(settings_file)
+    lines = ["patchName " + xml.get("patchName", ""), "patchIdea " + xml.get("patchIdea", "")]
+    for child in ("CABINET", "CABLES"):
+        part = xml.find(child)
+        lines.append(child + " " + (ET.tostring(part, encoding="unicode") if part is not None else ""))
+    return "\n".join(lines)
+
+
+def write_opened_state(settings_file):
+    """A settings file whose saved state is the default patch of a state opened before, so that
+    the application opens on the default patch instead of rolling a first random one."""
+    xml = b'<PARAMS opened="1"/>'
+    blob = struct.pack("<iI", 0x21324356, len(xml)) + xml + b"\0"
+    with open(settings_file, "w", encoding="utf-8") as f:
+        f.write('<?xml version="1.0" encoding="UTF-8"?>\n<PROPERTIES>\n'
+                '  <VALUE name="filterState" val="%s"/>\n</PROPERTIES>\n' % encode_juce_base64(blob))
 
 
 if __name__ == "__main__":
@@ -71,5 +106,9 @@ if __name__ == "__main__":
         print(changed_pixels(args[0], args[1], *(int(a) for a in args[2:6])))
     elif command == "saved":
         print(saved_parameter(args[0], args[1]))
+    elif command == "saved-patch":
+        print(saved_patch(args[0]))
+    elif command == "opened-state":
+        write_opened_state(args[0])
     else:
         sys.exit("unknown command " + command)
