@@ -6,11 +6,19 @@ namespace vexlor
 {
 namespace
 {
+using Knobs = std::array<std::unique_ptr<LabeledKnob>, ConfluxPanel::numChannels>;
+
 struct KnobSpec
 {
     const char* suffix;
     const char* caption;
-    juce::Rectangle<int> bounds; // channel 1's, for the channel knobs
+    juce::Rectangle<int> bounds;
+};
+
+struct ChannelKnob
+{
+    Knobs ConfluxPanel::*knobs;
+    KnobSpec spec; // bounds are channel 1's
 };
 
 struct JackSpec
@@ -25,8 +33,10 @@ struct JackSpec
 // Channel c (from 0) sits one row below channel c - 1.
 constexpr int rowPitch = 52;
 
-const KnobSpec levelSpec { ".level", "LEVEL", { 52, 46, 52, 56 } };
-const KnobSpec panSpec { ".pan", "PAN", { 108, 48, 48, 52 } };
+const ChannelKnob channelKnobs[] {
+    { &ConfluxPanel::levelKnobs, { ".level", "LEVEL", { 52, 46, 52, 56 } } },
+    { &ConfluxPanel::panKnobs, { ".pan", "PAN", { 108, 48, 48, 52 } } },
+};
 const juce::Point<int> firstInputJack { 12, 54 };
 const juce::Rectangle<int> firstChannelLamp { 162, 56, 20, 20 };
 
@@ -56,8 +66,8 @@ ConfluxPanel::ConfluxPanel (juce::AudioProcessorValueTreeState& state, CableHost
     for (int c = 0; c < numChannels; ++c)
     {
         const auto n = juce::String (c + 1);
-        levelKnobs[(size_t) c] = std::make_unique<LabeledKnob> (state, entry.key + n + levelSpec.suffix, levelSpec.caption, 0);
-        panKnobs[(size_t) c] = std::make_unique<LabeledKnob> (state, entry.key + n + panSpec.suffix, panSpec.caption, 0);
+        for (const auto& [knobs, spec] : channelKnobs)
+            (this->*knobs)[(size_t) c] = std::make_unique<LabeledKnob> (state, entry.key + n + spec.suffix, spec.caption, 0);
         inputJacks[(size_t) c] = std::make_unique<Jack> (host, moduleIndex, c, 0, PortKind::audio, n);
     }
     for (size_t j = 0; j < otherJacks.size(); ++j)
@@ -72,8 +82,8 @@ ConfluxPanel::ConfluxPanel (juce::AudioProcessorValueTreeState& state, CableHost
     addAndMakeVisible (masterKnob);
     for (size_t c = 0; c < numChannels; ++c)
     {
-        addAndMakeVisible (*levelKnobs[c]);
-        addAndMakeVisible (*panKnobs[c]);
+        for (const auto& channelKnob : channelKnobs)
+            addAndMakeVisible (*(this->*channelKnob.knobs)[c]);
         addAndMakeVisible (*inputJacks[c]);
         addAndMakeVisible (channelLamps[c]);
     }
@@ -91,8 +101,8 @@ void ConfluxPanel::resized()
     masterKnob.setBounds (masterSpec.bounds);
     for (int c = 0; c < numChannels; ++c)
     {
-        levelKnobs[(size_t) c]->setBounds (inRow (levelSpec.bounds, c));
-        panKnobs[(size_t) c]->setBounds (inRow (panSpec.bounds, c));
+        for (const auto& [knobs, spec] : channelKnobs)
+            (this->*knobs)[(size_t) c]->setBounds (inRow (spec.bounds, c));
         inputJacks[(size_t) c]->setTopLeftPosition (firstInputJack.translated (0, rowPitch * c));
         channelLamps[(size_t) c].setBounds (inRow (firstChannelLamp, c));
     }
