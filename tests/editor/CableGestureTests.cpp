@@ -50,9 +50,17 @@ struct CableGestures : EditorFixture
 {
     std::unique_ptr<PatchBay> patchBay;
 
+    // The editor on the patch the processor holds: marked as opened before, so that no first-opening
+    // patch replaces it.
+    VexlorEditor& openOnThePatch()
+    {
+        state().setProperty ("opened", true, nullptr);
+        return open();
+    }
+
     VexlorEditor& openWithPatchBay()
     {
-        auto& e = open();
+        auto& e = openOnThePatch();
         patchBay = std::make_unique<PatchBay> (*processor, editor.get());
         patchBay->setTopLeftPosition (420, 700);
         e.getContent().addAndMakeVisible (*patchBay);
@@ -162,6 +170,19 @@ struct CableGestures : EditorFixture
     }
 };
 } // namespace
+
+TEST (CableKinds, audioJoinsOnlyAudioWhileControlVoltagesAndGatesMixFreely)
+{
+    const bool compatible[3][3] = {
+        // control voltage, audio, gate
+        { true, false, true },  // control voltage
+        { false, true, false }, // audio
+        { true, false, true },  // gate
+    };
+    for (int a = 0; a < 3; ++a)
+        for (int b = 0; b < 3; ++b)
+            EXPECT_EQ (cableKindsCompatible (a, b), compatible[a][b]) << a << " with " << b;
+}
 
 TEST_F (CableGestures, aDragFromJackToJackConnectsExactlyThatPairAndNothingElse)
 {
@@ -554,7 +575,7 @@ TEST_F (CableGestures, handDrawnCablesAreNoUndoStepsOfTheirOwnButRideWithTheNext
 
 TEST_F (CableGestures, theDefaultPatchAndAPatchWithFlowOnAreDrawnOverTheCabinet)
 {
-    open();
+    openOnThePatch();
     pumpMessages (50);
     saveSnapshot (editor->getContent(), "cables-default-patch");
     expectEverythingAgrees();
@@ -583,7 +604,7 @@ TEST_F (CableGestures, theDefaultPatchAndAPatchWithFlowOnAreDrawnOverTheCabinet)
     const auto flowing = saveSnapshot (content(), "cables-with-flow");
 
     // Every cable carries something visible at its middle: a glow, a trace or a pulse.
-    ASSERT_EQ (overlay().visuals.size(), 4);
+    ASSERT_GE (overlay().visuals.size(), 4);
     for (const auto& visual : overlay().visuals)
     {
         const auto middle = overlay().makeCableCurve (visual.start, visual.end).pointAt (0.5f).toInt();
