@@ -126,6 +126,13 @@ public:
     void refreshJacks();
     const juce::Array<vexlor::Jack*>& getJacks() const noexcept { return jacks; }
 
+    // The first jack in the list with these indices and direction, or null.
+    vexlor::Jack* findJack (int moduleIndex, int jackIndex, int isOutput) const;
+    // The first showing jack of that direction whose screen bounds hold the point, or null.
+    vexlor::Jack* findJackAt (juce::Point<int> screenPosition, int isOutput) const;
+
+    vexlor::CableOverlay& getCableOverlay() noexcept { return cableOverlay; }
+
     //==============================================================================
     // Module shelf and module drag (ModuleShelf.cpp)
     void handleModuleDrag (const juce::String& text, const juce::String& title, int phase, juce::Point<int> screenPosition);
@@ -213,3 +220,6 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VexlorEditor)
 };
+
+// Cable gestures (CableGestures.cpp): audio joins only audio; control voltages and gates mix freely.
+bool cableKindsCompatible (int kindA, int kindB);
