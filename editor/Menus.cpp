@@ -4,3 +4,4 @@
 void VexlorEditor::showSlotMenu (int) {}
 void VexlorEditor::showModulePresetMenu (const juce::String&, const juce::String&, vexlor::PanelBase*) {}
 void VexlorEditor::showPanelContextMenu (const juce::String&, const juce::String&, vexlor::PanelBase*) {}
+void VexlorEditor::refreshPresetNames() {}

@@ -42,7 +42,19 @@ void VexlorEditor::buildToolbar()
     updateHistoryButtons();
 }
 
-void VexlorEditor::updateHistoryButtons() {}
+void VexlorEditor::updateHistoryButtons()
+{
+    const auto& history = processor.getUndoHistory();
+    const int count = history.size();
+    const int position = history.position;
+
+    historyBackButton.setEnabled (juce::isPositiveAndBelow (position - 1, count));
+    historyForwardButton.setEnabled (juce::isPositiveAndBelow (position + 1, count));
+
+    const auto where = count > 0 ? juce::String (position + 1) + " / " + juce::String (count) : juce::String ("No rolls yet");
+    historyBackButton.setTooltip ("Previous patch in history (" + where + "). Keeps up to 100 patches this session.");
+    historyForwardButton.setTooltip ("Next patch in history (" + where + "). A new roll replaces the forward history.");
+}
 
 //==============================================================================
 void VexlorEditor::DiceButton::mouseDown (const juce::MouseEvent& event)

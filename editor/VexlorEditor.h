@@ -146,13 +146,25 @@ public:
     void showModulePresetMenu (const juce::String& key, const juce::String& type, vexlor::PanelBase* panel);
     void showPanelContextMenu (const juce::String& key, const juce::String& title, vexlor::PanelBase* panel);
 
+    // Brings the racked panels' preset names up to date; the poll calls it every half second.
+    void refreshPresetNames();
+
 private:
     //==============================================================================
     // Telemetry poll (Poll.cpp)
+public:
+    // One tick of the 30 Hz poll; public so that a test can step the poll without waiting for it.
     void timerCallback() override;
 
+private:
     // Brings the visible panels' lamps and displays and the sidebar's slot up to the modules.
     void updatePanelTelemetry();
+
+    // The preset-name button: the patch's name (and how it came about), or the factory program's.
+    void updatePresetTitle();
+
+    // Level, activity, scope and travelling pulses of every drawn cable that has telemetry.
+    void animateCableSignals();
 
     //==============================================================================
     // Construction steps (VexlorEditor.cpp)
