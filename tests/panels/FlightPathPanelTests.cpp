@@ -1,6 +1,7 @@
 #include "engine/VexlorProcessor.h"
 #include "modules/FlightPath.h"
 #include "panels/FlightPathPanel.h"
+#include "panels/HeldKnobs.h"
 #include "panels/Theme.h"
 #include "support/EditorFixture.h"
 #include "support/PanelChecks.h"
@@ -133,6 +134,23 @@ TEST_F (SequencerFaceplate, theLampsFollowARunningSequencersTracks)
     panel.update (module);
     EXPECT_EQ (litStages (0), std::vector<int> { 0 });
     EXPECT_EQ (litStages (1), std::vector<int> { 2 });
+}
+
+TEST_F (SequencerFaceplate, aStageKnobIsHeldAndFreedByARightClickLikeAnyKnob)
+{
+    TestWindow window (panel);
+    Mouse mouse;
+    auto& slider = panel.rows[1].stageKnobs[4]->slider;
+    const auto centre = slider.getLocalBounds().getCentre().toFloat();
+    const auto value = parameterValue (state, "seq3B.s5");
+
+    mouse.rightClick (slider, centre);
+    EXPECT_FALSE (isKnobFree ("seq3B.s5"));
+    EXPECT_TRUE (isKnobFree ("seq3A.s5"));
+    mouse.rightClick (slider, centre);
+    EXPECT_TRUE (isKnobFree ("seq3B.s5"));
+    EXPECT_EQ (parameterValue (state, "seq3B.s5"), value) << "holding does not turn the knob";
+    resetHeldKnobs (true, {});
 }
 
 TEST_F (SequencerFaceplate, printsBothSequenceBoxesAndTheirLegendsInEveryFinishItIsShownIn)
