@@ -6,6 +6,7 @@
 
 using namespace vexlor;
 using namespace vexlor::test;
+using namespace vexlor::test::faceplate;
 
 namespace
 {

@@ -10,7 +10,7 @@
 
 // Checks of a module panel's controls against tables written in the test, and a fixture that
 // builds a panel on a real processor's parameters as the editor builds it.
-namespace vexlor::test
+namespace vexlor::test::faceplate
 {
 // A knob the panel must show: its full parameter id, caption and bounds in panel pixels.
 struct ExpectedKnob
@@ -135,7 +135,7 @@ struct Faceplate : ::testing::Test
     }
 
     float value (const juce::String& id) { return realValue (state, id); }
-    void setFromHost (const juce::String& id, float value) { vexlor::test::setFromHost (state, id, value); }
+    void setFromHost (const juce::String& id, float value) { vexlor::test::faceplate::setFromHost (state, id, value); }
 
     VexlorProcessor processor;
     juce::AudioProcessorValueTreeState& state = processor.getParameterState();
@@ -171,4 +171,4 @@ inline std::vector<juce::Component*> childOrder (juce::Component& panel)
 {
     return { panel.getChildren().begin(), panel.getChildren().end() };
 }
-} // namespace vexlor::test
+} // namespace vexlor::test::faceplate
