@@ -95,7 +95,7 @@ void VexlorEditor::updateHistoryButtons()
     historyBackButton.setEnabled (juce::isPositiveAndBelow (position - 1, count));
     historyForwardButton.setEnabled (juce::isPositiveAndBelow (position + 1, count));
 
-    const juce::String where = count > 0 ? juce::String (position + 1) + " / " + juce::String (count) : "No rolls yet";
+    const auto where = count > 0 ? juce::String (position + 1) + " / " + juce::String (count) : juce::String ("No rolls yet");
     historyBackButton.setTooltip ("Previous patch in history (" + where + "). Keeps up to 100 patches this session.");
     historyForwardButton.setTooltip ("Next patch in history (" + where + "). A new roll replaces the forward history.");
 }

@@ -153,6 +153,13 @@ public:
     void refreshJacks();
     const juce::Array<vexlor::Jack*>& getJacks() const noexcept { return jacks; }
 
+    // The first jack in the list with these indices and direction, or null.
+    vexlor::Jack* findJack (int moduleIndex, int jackIndex, int isOutput) const;
+    // The first showing jack of that direction whose screen bounds hold the point, or null.
+    vexlor::Jack* findJackAt (juce::Point<int> screenPosition, int isOutput) const;
+
+    vexlor::CableOverlay& getCableOverlay() noexcept { return cableOverlay; }
+
     //==============================================================================
     // Module shelf and module drag (ModuleShelf.cpp)
     void handleModuleDrag (const juce::String& text, const juce::String& title, int phase, juce::Point<int> screenPosition);
@@ -174,13 +181,25 @@ public:
     void showReknobOptions();
     void showAnimateOptions();
 
+    // Brings the racked panels' preset names up to date; the poll calls it every half second.
+    void refreshPresetNames();
+
 private:
     //==============================================================================
     // Telemetry poll (Poll.cpp)
+public:
+    // One tick of the 30 Hz poll; public so that a test can step the poll without waiting for it.
     void timerCallback() override;
 
+private:
     // Brings the visible panels' lamps and displays and the sidebar's slot up to the modules.
     void updatePanelTelemetry();
+
+    // The preset-name button: the patch's name (and how it came about), or the factory program's.
+    void updatePresetTitle();
+
+    // Level, activity, scope and travelling pulses of every drawn cable that has telemetry.
+    void animateCableSignals();
 
     //==============================================================================
     // Construction steps (VexlorEditor.cpp)
@@ -248,3 +267,6 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VexlorEditor)
 };
+
+// Cable gestures (CableGestures.cpp): audio joins only audio; control voltages and gates mix freely.
+bool cableKindsCompatible (int kindA, int kindB);

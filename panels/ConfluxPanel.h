@@ -6,15 +6,28 @@ namespace vexlor
 {
 class Conflux;
 
-// The faceplate of the six-channel mixer (type code "mix").
-// Until its controls are built it shows the base's face and header only.
+// The six-channel mixer's faceplate: level, pan, input and lamp for each channel, the preamp on
+// channel 1, the two pan control inputs, the master level and the stereo and envelope outputs.
 class ConfluxPanel : public PanelBase
 {
 public:
     ConfluxPanel (juce::AudioProcessorValueTreeState& state, CableHost* host, int moduleIndex,
                   const VexlorEditor::ModuleEntry& entry, const juce::String& bayLabel);
+    ~ConfluxPanel() override;
 
-    // Follows the module's published lamps and displays; called by the editor's poll.
+    void resized() override;
+    void paintContents (juce::Graphics& g) override;
+
+    // Follows the module's published lamps; called by the editor's poll.
     void update (const Conflux& module);
+
+    static constexpr int numChannels = 6;
+
+    std::array<std::unique_ptr<LabeledKnob>, numChannels> levelKnobs, panKnobs;
+    std::array<std::unique_ptr<Jack>, numChannels> inputJacks;
+    LabeledKnob preampKnob, masterKnob;
+    std::array<Led, numChannels> channelLamps; // the mixer's channelLevels
+    Led outputLampLeft, outputLampRight;       // the mixer's outLevels
+    std::array<std::unique_ptr<Jack>, 5> otherJacks; // PAN 1, PAN 2, L, R, ENV
 };
 } // namespace vexlor

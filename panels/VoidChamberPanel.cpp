@@ -1,12 +1,63 @@
 #include "panels/VoidChamberPanel.h"
+#include "modules/VoidChamber.h"
+#include "panels/PanelTables.h"
 
 namespace vexlor
 {
-VoidChamberPanel::VoidChamberPanel (juce::AudioProcessorValueTreeState&, CableHost*, int,
-                                    const VexlorEditor::ModuleEntry&, const juce::String& bay)
+namespace
+{
+const KnobSpec voidChamberKnobs[] {
+    { "DECAY", ".decay", { 14, 58, 96, 104 } },
+    { "SIZE", ".size", { 118, 62, 76, 96 } },
+    { "PRE-DLY", ".pre", { 200, 62, 76, 96 } },
+    { "DAMP", ".damp", { 14, 224, 70, 82 } },
+    { "DIFFUSE", ".diff", { 88, 224, 70, 82 } },
+    { "MOD", ".mod", { 162, 224, 64, 82 } },
+    { "MIX", ".mix", { 14, 336, 56, 78 } },
+};
+
+const JackSpec voidChamberJacks[] {
+    { "IN L", 0, 0, PortKind::audio, { 96, 344 } },
+    { "IN R", 1, 0, PortKind::audio, { 134, 344 } },
+    { "OUT L", 0, 1, PortKind::audio, { 206, 344 } },
+    { "OUT R", 1, 1, PortKind::audio, { 244, 344 } },
+};
+
+const juce::Rectangle<int> levelLampBounds { 263, 217, 24, 24 };
+} // namespace
+
+VoidChamberPanel::VoidChamberPanel (juce::AudioProcessorValueTreeState& state, CableHost* host, int moduleIndex,
+                                    const VexlorEditor::ModuleEntry& entry, const juce::String& bay)
     : PanelBase ("VOID CHAMBER", "REVERB", bay)
 {
+    addKnobs (knobs, state, entry.key, voidChamberKnobs);
+    addJacks (jacks, host, moduleIndex, voidChamberJacks);
+
+    for (auto* knob : knobs)
+        addAndMakeVisible (knob);
+    for (auto* jack : jacks)
+        addAndMakeVisible (jack);
+    addAndMakeVisible (levelLamp);
 }
 
-void VoidChamberPanel::update (const VoidChamber&) {}
+VoidChamberPanel::~VoidChamberPanel() = default;
+
+void VoidChamberPanel::resized()
+{
+    placeKnobs (knobs, voidChamberKnobs);
+    placeJacks (jacks, voidChamberJacks);
+    levelLamp.setBounds (levelLampBounds);
+}
+
+void VoidChamberPanel::paintContents (juce::Graphics& g)
+{
+    drawSection (g, { 8, 46, 284, 160 }, "SPACE");
+    drawSection (g, { 8, 214, 284, 102 }, "COLOR");
+    drawSection (g, { 8, 326, 284, 100 }, "SIGNAL");
+}
+
+void VoidChamberPanel::update (const VoidChamber& module)
+{
+    levelLamp.follow (module.reverbLevel.load());
+}
 } // namespace vexlor

@@ -12,7 +12,7 @@ struct Toolbar : EditorFixture
 {
     void click (const juce::String& text)
     {
-        auto& b = button (text);
+        auto& b = toolbarButton (text);
         mouse.click (b, b.getLocalBounds().getCentre().toFloat());
     }
 
@@ -300,16 +300,16 @@ TEST_F (Toolbar, flowSwitchesTheSignalAnimationAndAReopenedEditorKeepsIt)
 {
     open();
     auto* overlay = find<CableOverlay>();
-    ASSERT_TRUE (button ("FLOW").getToggleState());
+    ASSERT_TRUE (toolbarButton ("FLOW").getToggleState());
 
     click ("FLOW");
-    EXPECT_FALSE (button ("FLOW").getToggleState());
+    EXPECT_FALSE (toolbarButton ("FLOW").getToggleState());
     EXPECT_FALSE (overlay->animateSignals);
     EXPECT_FALSE ((bool) state().getProperty ("flow", true));
     close();
 
     open();
-    EXPECT_FALSE (button ("FLOW").getToggleState());
+    EXPECT_FALSE (toolbarButton ("FLOW").getToggleState());
     EXPECT_FALSE (find<CableOverlay>()->animateSignals);
     click ("FLOW");
     EXPECT_TRUE (find<CableOverlay>()->animateSignals);
@@ -320,12 +320,12 @@ TEST_F (Toolbar, animateStartsAndStopsTheKnobAnimation)
 {
     open();
     click ("ANIMATE");
-    EXPECT_TRUE (button ("ANIMATE").getToggleState());
+    EXPECT_TRUE (toolbarButton ("ANIMATE").getToggleState());
     EXPECT_TRUE (processor->isAnimationOn());
     EXPECT_TRUE ((bool) state().getProperty ("animOn"));
 
     click ("ANIMATE");
-    EXPECT_FALSE (button ("ANIMATE").getToggleState());
+    EXPECT_FALSE (toolbarButton ("ANIMATE").getToggleState());
     EXPECT_FALSE (processor->isAnimationOn());
     EXPECT_FALSE ((bool) state().getProperty ("animOn"));
     EXPECT_EQ (historySize(), 0);

@@ -34,7 +34,7 @@ struct Zoom : EditorFixture
     // toolbar is wider than the editor.
     void click (const juce::String& text)
     {
-        auto& b = button (text);
+        auto& b = toolbarButton (text);
         auto* viewport = dynamic_cast<juce::Viewport*> (editor->getChildComponent (0));
         const auto inHolder = viewport->getViewedComponent()->getLocalArea (&b, b.getLocalBounds());
         viewport->setViewPosition (juce::jmax (0, inHolder.getX() - 40), 0);
@@ -145,7 +145,7 @@ TEST_F (Zoom, fullScreenFillsTheDisplayAndLeavingItRestoresTheZoom)
 {
     state().setProperty ("zoom", 0.5, nullptr);
     auto& e = openInResizableWindow();
-    auto& full = button ("FULL");
+    auto& full = toolbarButton ("FULL");
     ASSERT_TRUE (full.isEnabled());
 
     click ("FULL");
@@ -209,10 +209,10 @@ TEST_F (Zoom, theFullScreenKeysToggleItAndEveryOtherKeyIsLeftAlone)
     resizableWindow.reset();
     editor.reset();
     auto& e = open();
-    EXPECT_FALSE (button ("FULL").isEnabled());
+    EXPECT_FALSE (toolbarButton ("FULL").isEnabled());
     EXPECT_TRUE (pressKey (juce::KeyPress (juce::KeyPress::F11Key)));
     pumpMessages (100);
-    EXPECT_EQ (button ("FULL").getButtonText(), "FULL");
+    EXPECT_EQ (toolbarButton ("FULL").getButtonText(), "FULL");
     EXPECT_DOUBLE_EQ (e.getZoom(), 0.5);
 }
 

@@ -101,6 +101,15 @@ struct EditorFixture : ::testing::Test
         return *found;
     }
 
+    // A button of the toolbar, which lies on the content itself (panels have buttons of their own).
+    juce::TextButton& toolbarButton (const juce::String& text)
+    {
+        for (auto* child : editor->getContent().getChildren())
+            if (auto* b = dynamic_cast<juce::TextButton*> (child); b != nullptr && b->getButtonText() == text)
+                return *b;
+        throw std::runtime_error (("no toolbar button " + text).toStdString());
+    }
+
     LabeledKnob* knob (const juce::String& paramId)
     {
         return find<LabeledKnob> ([&] (auto& k) { return k.paramId == paramId; });
