@@ -1,4 +1,5 @@
 #include "editor/VexlorEditor.h"
+#include "editor/BayGeometry.h"
 #include "editor/ShelfTile.h"
 #include "engine/ModuleKeys.h"
 #include "modules/AllModules.h"
@@ -27,14 +28,10 @@
 #include "panels/WaveformReactorPanel.h"
 
 using namespace vexlor;
+using namespace vexlor::bayGeometry;
 
 namespace
 {
-// Bay geometry in content pixels.
-constexpr int bayWidth = 300;
-constexpr int bayHeight = 432;
-constexpr int rowPitch = 444;
-constexpr int firstRowTop = 40;
 constexpr int maxBays = 24;
 constexpr int minimumDesignWidth = 1544;
 constexpr int programComputerHeight = 660;
@@ -79,11 +76,6 @@ juce::String instanceKey (const juce::String& code, int instance)
         if (code == pool.typeCode)
             return pool.instanceName (instance);
     return code; // the single translator and bridge
-}
-
-juce::Rectangle<int> bayBounds (int left, int bay, int width)
-{
-    return { left + (bay % 6) * bayWidth, firstRowTop + (bay / 6) * rowPitch, width * bayWidth, bayHeight };
 }
 
 // Most panels take the same arguments; three also take their module.

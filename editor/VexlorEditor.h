@@ -162,10 +162,24 @@ public:
 
     //==============================================================================
     // Module shelf and module drag (ModuleShelf.cpp)
+
+    // One step of a module drag from a shelf tile or a panel's header: phase 0 starts it, 1 moves
+    // it, 2 drops it. The drag text names what is dragged: "type:" and a type code for a type tile,
+    // else the module's key. Only callbacks with the drag text of the drag in progress count.
     void handleModuleDrag (const juce::String& text, const juce::String& title, int phase, juce::Point<int> screenPosition);
+
+    // The bay a module dropped at this point in content pixels would aim for, or -1.
+    int slotAt (juce::Point<float> contentPoint) const;
 
     // Replaces the shelf's tiles for the cabinet's modules and the unracked ones; returns the count.
     int rebuildShelfTiles (const juce::StringArray& cabinetNames, const juce::StringArray& unracked);
+
+private:
+    // A tile whose drag is in progress outlives the rebuilds that replace the shelf's tiles, out of
+    // the shelf, so that the drag still ends in its drop.
+    std::unique_ptr<vexlor::ShelfTile> tileInDrag;
+
+public:
 
     //==============================================================================
     // Menus (Menus.cpp)

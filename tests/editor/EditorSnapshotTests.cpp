@@ -29,8 +29,9 @@ TEST_F (EditorSnapshots, theDefaultPatch)
 
     EXPECT_TRUE (near (content.getPixelAt (5, 2), expectedCaseTop()));
 
-    // The drawer's shading darkens the case left of x = 186 below the toolbar band.
-    EXPECT_LT (content.getPixelAt (100, 900).getBrightness(), content.getPixelAt (190, 900).getBrightness());
+    // The drawer's shading darkens the case left of x = 186 below the toolbar band (the shelf's
+    // tiles start at x = 10).
+    EXPECT_LT (content.getPixelAt (2, 900).getBrightness(), content.getPixelAt (190, 900).getBrightness());
 
     // A row separator runs through the middle of the gap between the first two rows.
     EXPECT_LT (content.getPixelAt (1000, 479).getBrightness(), content.getPixelAt (1000, 474).getBrightness());
