@@ -143,6 +143,7 @@ TEST_F (SystemMenu, aRandomOrAClearedSystemIsOneStepOfTheHistoryThatTheBackArrow
     {
         SCOPED_TRACE (c.item);
         processor = std::make_unique<VexlorProcessor>();
+        state().setProperty ("opened", true, nullptr);
         openFocused();
         auto* back = find<juce::TextButton> ([] (auto& b) { return b.getName() == "Patch history back"; });
         ASSERT_NE (back, nullptr);
@@ -160,16 +161,16 @@ TEST_F (SystemMenu, aRandomOrAClearedSystemIsOneStepOfTheHistoryThatTheBackArrow
     }
 }
 
-TEST_F (SystemMenu, closingTheEditorWithItsMenuOpenDismissesTheMenuAndChangesNothing)
+TEST_F (SystemMenu, aChoiceThatArrivesAfterTheEditorClosedChangesNothing)
 {
     openFocused();
     auto& menu = openSystemMenu();
-    menus::clickRow (mouse, menu, "Random patches use MIDI input"); // the press lands, the choice is pending
+    menus::clickRow (mouse, menu, "Random patches use MIDI input"); // chosen; the choice arrives later
     close();
     pumpMessages (200);
 
     EXPECT_FALSE (menus::menuIsOpen());
-    EXPECT_EQ (historySize(), 0);
+    EXPECT_FALSE (state().hasProperty ("randomMidi")) << "the choice found no editor to run in";
 }
 
 //==============================================================================

@@ -89,7 +89,7 @@ TEST_F (ModulePresetMenu, onlyTypesWithFactoryPresetsGetAPresetButton)
             continue;
         seen.add (entry.type);
 
-        auto* panel = e.createPanelForModule (const_cast<VexlorEditor::ModuleEntry&> (entry));
+        auto* panel = e.createPanelForModule (*e.findEntry (entry.key));
         ASSERT_NE (panel, nullptr) << entry.key;
         EXPECT_EQ ((bool) panel->onPresetButton, ! modulePresets (entry.type).empty()) << entry.type;
     }
@@ -139,6 +139,8 @@ TEST_F (ModulePresetMenu, theKnobsSavedUnderATypedNameAreOfferedUnderYoursWhileT
 
     auto& dialog = saveDialogFrom (openPresetMenuOf ("osc1"));
     EXPECT_EQ (dialog.getName(), "Save OSC1 settings");
+    EXPECT_TRUE (dialog.getDescription().endsWith (". Name this preset. It will be offered on every OSC you rack."))
+        << dialog.getDescription(); // the window's accessible text: title, ". ", message
     ASSERT_NE (dialog.getTextEditor ("name"), nullptr);
     EXPECT_TRUE (dialog.getTextEditor ("name")->isEmpty());
     EXPECT_TRUE (dialog.isCurrentlyModal());
