@@ -2,6 +2,7 @@
 #include "editor/BayGeometry.h"
 #include "editor/ShelfTile.h"
 #include "engine/ModuleKeys.h"
+#include "generators/ModulePresets.h"
 #include "modules/AllModules.h"
 #include "panels/BlankPanel.h"
 #include "panels/BridgePanel.h"
@@ -167,7 +168,9 @@ PanelBase* VexlorEditor::createPanelForModule (ModuleEntry& entry)
     {
         handleModuleDrag (key, title, phase, screenPosition);
     };
-    // No type has module presets yet, so no panel gets a preset button.
+    // Only a type with factory presets gets a preset button.
+    if (! modulePresets (entry.type).empty())
+        panel->onPresetButton = [this, key, type = entry.type] (PanelBase* p) { showModulePresetMenu (key, type, p); };
     panel->onContextMenu = [this, key, title] (PanelBase* p) { showPanelContextMenu (key, title, p); };
 
     content.addChildComponent (panel);

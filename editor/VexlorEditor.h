@@ -12,6 +12,7 @@ namespace vexlor
 class BlankPanel;
 class FlightComputerPanel;
 class ShelfTile;
+struct ModulePreset;
 } // namespace vexlor
 
 // The plug-in's editor: the toolbar, the cabinet of panels with the module shelf and the
@@ -182,12 +183,15 @@ private:
 public:
 
     //==============================================================================
-    // Menus (Menus.cpp)
+    // Menus (Menus.cpp: the toolbar's and the panels' menus; PresetMenu.cpp: the module preset menu)
     void showSlotMenu (int slot);
-    void showModulePresetMenu (const juce::String& key, const juce::String& type, vexlor::PanelBase* panel);
-    void showPanelContextMenu (const juce::String& key, const juce::String& title, vexlor::PanelBase* panel);
     void showSystemMenu();
     void showThemeMenu();
+    void showModulePresetMenu (const juce::String& key, const juce::String& type, vexlor::PanelBase* panel);
+    void showPanelContextMenu (const juce::String& key, const juce::String& title, vexlor::PanelBase* panel);
+
+    //==============================================================================
+    // Browsers and option call-outs (Browsers.cpp)
     void showPresetBrowser();
     void showLibraryBrowser();
     void showRandomOptions();
@@ -195,8 +199,39 @@ public:
     void showReknobOptions();
     void showAnimateOptions();
 
+    //==============================================================================
+    // Module presets (PresetMenu.cpp)
+
     // Brings the racked panels' preset names up to date; the poll calls it every half second.
     void refreshPresetNames();
+
+    // What the module preset menu does; every change of knobs ends with refreshPresetNames.
+    juce::String presetNameFor (const juce::String& key, const juce::String& type);
+    void applyFactoryModulePreset (const juce::String& key, const vexlor::ModulePreset& preset);
+    void applyUserModulePreset (const juce::String& key, const juce::String& type, const juce::String& name);
+    void deleteUserModulePreset (const juce::String& type, const juce::String& name);
+    void copyModuleToClipboard (const juce::String& key, const juce::String& type);
+    void applyModulePresetText (const juce::String& key, const juce::String& text);
+    void resetModule (const juce::String& key);
+
+    // The dialog that saves a module's knobs as a user preset of its type. It stays open while its
+    // name leaves no file name; its result reaches the editor only while both still exist.
+    void askSavePreset (const juce::String& key, const juce::String& type);
+    void onSavePresetDialogResult (int result, juce::AlertWindow* dialog, const juce::String& key, const juce::String& type);
+    juce::AlertWindow* getSavePresetDialog() const noexcept { return savePresetDialog.get(); }
+
+private:
+    // A pop-up menu whose items run actions: each item takes the next result id, and the chosen
+    // item's action runs once the menu has closed, only while the editor still exists.
+    struct ActionMenu
+    {
+        juce::PopupMenu menu;
+        std::vector<std::function<void()>> actions;
+
+        void add (const juce::String& text, bool enabled, bool ticked, std::function<void()> action);
+        void add (juce::PopupMenu& subMenu, const juce::String& text, bool enabled, bool ticked, std::function<void()> action);
+    };
+    void showActionMenu (ActionMenu menu, const juce::PopupMenu::Options& options);
 
 private:
     //==============================================================================
@@ -278,6 +313,9 @@ private:
     double zoom = 1.0;
     juce::Viewport outerViewport;
     juce::Component zoomHolder;
+
+    // Menus: the open preset-save dialog, if any; it goes before the look-and-feel it draws with.
+    std::unique_ptr<juce::AlertWindow> savePresetDialog;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VexlorEditor)
 };

@@ -35,6 +35,8 @@ void VexlorLookAndFeel::applyThemeColours()
     setColour (juce::ComboBox::arrowColourId, t.legend);
     setColour (juce::PopupMenu::backgroundColourId, f);
     setColour (juce::PopupMenu::textColourId, t.text);
+    // Menu section headers ("PANEL FINISH") in the text colour, so they read on light finishes too.
+    setColour (juce::PopupMenu::headerTextColourId, t.text);
     setColour (juce::PopupMenu::highlightedBackgroundColourId, t.accent);
     setColour (juce::PopupMenu::highlightedTextColourId,
                t.accent.getPerceivedBrightness() > 0.65f ? juce::Colours::black : juce::Colours::white);

@@ -34,8 +34,8 @@ struct EffectPanelsInTheCabinet : EditorFixture
         return *found;
     }
 
-    // Long enough for the 30 Hz poll to tick a few times.
-    static void letThePollRun() { pumpMessages (150); }
+    // One tick of the editor's poll, as its timer would run it.
+    void letThePollRun() { editor->timerCallback(); }
 };
 } // namespace
 
