@@ -149,7 +149,25 @@ public:
     // Brings the racked panels' preset names up to date; the poll calls it every half second.
     void refreshPresetNames();
 
+    //==============================================================================
+    // Browsers and option call-outs (Browsers.cpp)
+
+    // Each opens its browser or call-out in a box inside the content, pointing at its toolbar
+    // button; the box owns what it shows, and the opener returns at once.
+    void showPresetBrowser();
+    void showLibraryBrowser();
+    void showRandomOptions();
+    void showRepatchOptions();
+    void showReknobOptions();
+    void showAnimateOptions();
+
+    // The library's load: the file's patch as one undoable step, with the look the global
+    // setting asks for. A file that holds no patch changes nothing.
+    void onLibraryFileChosen (const juce::File& file);
+
 private:
+    void showCallOut (std::unique_ptr<juce::Component> shown, const juce::Component& button);
+
     //==============================================================================
     // Telemetry poll (Poll.cpp)
 public:
