@@ -4,13 +4,45 @@
 #include "support/EditorFixture.h"
 #include "support/PanelBindingChecks.h"
 #include "support/TemporaryHome.h"
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace vexlor::test
 {
+// Tests that need the keyboard focus of the shared display take turns: a window that takes the
+// focus takes it from every other test's window, and a call-out box closes itself as soon as its
+// program is no longer the active one. The lock file lies in the build folder, so the turns are
+// those of one test run.
+class KeyboardFocusTurn
+{
+public:
+    KeyboardFocusTurn()
+        : descriptor (::open (snapshotFolder().getSiblingFile ("keyboard-focus.lock").getFullPathName().toRawUTF8(),
+                              O_RDWR | O_CREAT | O_CLOEXEC, 0644))
+    {
+        if (descriptor >= 0)
+            ::flock (descriptor, LOCK_EX);
+    }
+
+    ~KeyboardFocusTurn()
+    {
+        if (descriptor >= 0)
+            ::close (descriptor); // closing releases the lock
+    }
+
+    KeyboardFocusTurn (const KeyboardFocusTurn&) = delete;
+    KeyboardFocusTurn& operator= (const KeyboardFocusTurn&) = delete;
+
+private:
+    const int descriptor;
+};
+
 // An editor on the processor's own patch in a temporary home, whose global settings are a file
 // there, with helpers to reach what the editor shows in its call-out boxes.
 struct CallOutFixture : EditorFixture
 {
+    KeyboardFocusTurn focusTurn;
     TemporaryHome temporaryHome;
     juce::File settingsFile = temporaryHome.home.getChildFile (".config/VEXLOR/VEXLOR.settings");
     std::unique_ptr<juce::PropertiesFile> settings;
