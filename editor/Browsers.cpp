@@ -95,24 +95,25 @@ void VexlorEditor::showReknobOptions()
 void VexlorEditor::showAnimateOptions()
 {
     const SafeEditor editor (this);
-    const auto thenRepaint = [editor] (void (VexlorProcessor::*call)())
+    auto reRoll = [editor]
     {
-        return [editor, call]
-        {
-            if (editor == nullptr)
-                return;
-            (editor->processor.*call)();
-            editor->repaint();
-        };
+        if (editor == nullptr)
+            return;
+        editor->processor.reRollAnimation();
+        editor->repaint();
+    };
+    auto speed = [editor]
+    {
+        if (editor != nullptr)
+            editor->processor.applyAnimationSpeed();
+    };
+    auto refresh = [editor]
+    {
+        if (editor == nullptr)
+            return;
+        editor->processor.refreshAnimation();
+        editor->repaint();
     };
 
-    showCallOut (std::make_unique<AnimateOptions> (processor.getParameterState(),
-                                                   thenRepaint (&VexlorProcessor::reRollAnimation),
-                                                   [editor]
-                                                   {
-                                                       if (editor != nullptr)
-                                                           editor->processor.applyAnimationSpeed();
-                                                   },
-                                                   thenRepaint (&VexlorProcessor::refreshAnimation)),
-                 animateButton);
+    showCallOut (std::make_unique<AnimateOptions> (processor.getParameterState(), reRoll, speed, refresh), animateButton);
 }
