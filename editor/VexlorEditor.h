@@ -192,12 +192,19 @@ public:
 
     //==============================================================================
     // Browsers and option call-outs (Browsers.cpp)
+
+    // Each opens its browser or call-out in a box inside the content, pointing at its toolbar
+    // button; the box owns what it shows, and the opener returns at once.
     void showPresetBrowser();
     void showLibraryBrowser();
     void showRandomOptions();
     void showRepatchOptions();
     void showReknobOptions();
     void showAnimateOptions();
+
+    // The library's load: the file's patch as one undoable step, with the look the global
+    // setting asks for. A file that holds no patch changes nothing.
+    void onLibraryFileChosen (const juce::File& file);
 
     //==============================================================================
     // Module presets (PresetMenu.cpp)
@@ -233,7 +240,9 @@ private:
     };
     void showActionMenu (ActionMenu menu, const juce::PopupMenu::Options& options);
 
-private:
+    // Shows a browser or call-out in a box inside the content, pointing at the button.
+    void showCallOut (std::unique_ptr<juce::Component> shown, const juce::Component& button);
+
     //==============================================================================
     // Telemetry poll (Poll.cpp)
 public:
