@@ -1,9 +1,13 @@
 #include "support/AllocationCounter.h"
 #include <cstdlib>
 
-extern "C" void* __libc_malloc (std::size_t);
-extern "C" void* __libc_calloc (std::size_t, std::size_t);
-extern "C" void* __libc_realloc (void*, std::size_t);
+#if defined(__SANITIZE_ADDRESS__)
+ #define KZTA_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+ #if __has_feature(address_sanitizer)
+  #define KZTA_ADDRESS_SANITIZER 1
+ #endif
+#endif
 
 namespace
 {
@@ -16,6 +20,22 @@ void countOne() noexcept
         ++allocations;
 }
 } // namespace
+
+#if KZTA_ADDRESS_SANITIZER
+ #include <sanitizer/allocator_interface.h>
+
+// The sanitizer owns malloc: it reports every allocation, operator new's included, to a hook.
+namespace
+{
+void onAllocation (const volatile void*, std::size_t) { countOne(); }
+void onFree (const volatile void*) {}
+
+[[maybe_unused]] const int hooksInstalled = __sanitizer_install_malloc_and_free_hooks (onAllocation, onFree);
+} // namespace
+#else
+extern "C" void* __libc_malloc (std::size_t);
+extern "C" void* __libc_calloc (std::size_t, std::size_t);
+extern "C" void* __libc_realloc (void*, std::size_t);
 
 extern "C" void* malloc (std::size_t size) noexcept
 {
@@ -34,6 +54,7 @@ extern "C" void* realloc (void* p, std::size_t size) noexcept
     countOne();
     return __libc_realloc (p, size);
 }
+#endif
 
 namespace vexlor::test
 {
