@@ -294,7 +294,9 @@ std::unique_ptr<juce::XmlElement> parseBlob (const void* data, int sizeInBytes)
 
 juce::ValueTree usableState (const juce::ValueTree& loaded, const std::function<bool (const juce::String&)>& isParameterId)
 {
-    static const juce::Identifier parameterType ("PARAM"), idKey ("id"), valueKey ("value"), modulesKey ("modules");
+    static const juce::Identifier parameterType ("PARAM"), idKey ("id"), valueKey ("value"), cabinetType ("CABINET"),
+        modulesKey ("modules");
+    static const juce::Identifier listTypes[] = { cabinetType, "CABLES", "LOOPS" };
 
     std::unordered_map<juce::String, int> lastOfId;
     for (int i = 0; i < loaded.getNumChildren(); ++i)
@@ -304,6 +306,7 @@ juce::ValueTree usableState (const juce::ValueTree& loaded, const std::function<
 
     juce::ValueTree usable (loaded.getType());
     usable.copyPropertiesFrom (loaded, nullptr);
+    bool listTaken[std::size (listTypes)] = {};
 
     for (int i = 0; i < loaded.getNumChildren(); ++i)
     {
@@ -319,20 +322,21 @@ juce::ValueTree usableState (const juce::ValueTree& loaded, const std::function<
             if (parameter.hasProperty (valueKey) && ! std::isfinite ((double) parameter[valueKey]))
                 parameter.removeProperty (valueKey, nullptr);
             usable.appendChild (parameter, nullptr);
+            continue;
         }
-        else if ((child.hasType ("CABINET") || child.hasType ("CABLES") || child.hasType ("LOOPS"))
-                 && ! usable.getChildWithName (child.getType()).isValid())
+
+        const auto list = std::find (std::begin (listTypes), std::end (listTypes), child.getType()) - std::begin (listTypes);
+        if (list == (std::ptrdiff_t) std::size (listTypes) || std::exchange (listTaken[list], true))
+            continue;
+
+        auto copy = child.createCopy();
+        if (copy.hasType (cabinetType) && copy.hasProperty (modulesKey))
         {
-            auto copy = child.createCopy();
-            if (copy.hasType ("CABINET") && copy.hasProperty (modulesKey))
-            {
-                const auto list = copy[modulesKey].toString();
-                const auto bounded = cabinet::boundedModuleList (list);
-                if (bounded != list)
-                    copy.setProperty (modulesKey, bounded, nullptr);
-            }
-            usable.appendChild (copy, nullptr);
+            const auto modules = copy[modulesKey].toString();
+            if (const auto bounded = cabinet::boundedModuleList (modules); bounded != modules)
+                copy.setProperty (modulesKey, bounded, nullptr);
         }
+        usable.appendChild (copy, nullptr);
     }
 
     return usable;
