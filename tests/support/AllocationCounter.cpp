@@ -22,9 +22,11 @@ void countOne() noexcept
 } // namespace
 
 #if KZTA_ADDRESS_SANITIZER
- #include <sanitizer/allocator_interface.h>
+// The sanitizer owns malloc: it reports every allocation, operator new's included, to a hook. (Its
+// header for this is not shipped with every compiler; the runtime always has the function.)
+extern "C" int __sanitizer_install_malloc_and_free_hooks (void (*) (const volatile void*, std::size_t),
+                                                          void (*) (const volatile void*));
 
-// The sanitizer owns malloc: it reports every allocation, operator new's included, to a hook.
 namespace
 {
 void onAllocation (const volatile void*, std::size_t) { countOne(); }
@@ -60,9 +62,13 @@ namespace vexlor::test
 {
 int heapAllocationsDuring (const std::function<void()>& work)
 {
+    // The probe is allocated through a pointer the compiler cannot see through: calling malloc by
+    // name, it may assume the call leaves the counter alone.
+    static void* (*volatile allocate) (std::size_t) = std::malloc;
+
     counting = true;
     allocations = 0;
-    void* volatile probe = std::malloc (16);
+    void* volatile probe = allocate (16);
     const bool counts = allocations == 1;
     allocations = 0;
 
