@@ -257,8 +257,14 @@ TEST_F (ProcessorFixture, hostileValuesInsideAStateAreBoundedOrSkipped)
 
 TEST_F (ProcessorFixture, stateTextIsReadInEveryFormTheParserReadsUpToTheNestingBound)
 {
+    const auto name = juce::String::fromUTF8 ("A <&> \"q\" 's' \t\r\n\x01 caf\xc3\xa9 \xe2\x98\x83 /> </PARAMS> ]]> --> &amp;");
+    processor->getParameterState().state.setProperty ("patchName", name, nullptr);
+    const auto written = processor->createStateXml()->toString().toStdString(); // as a patch file holds it
+    const auto read = stateXml::parseText (written);
+    ASSERT_NE (read, nullptr);
+    EXPECT_EQ (read->getStringAttribute ("patchName"), name);
+
     const std::string documents[] = {
-        processor->createStateXml()->toString().toStdString(), // as a patch file holds it
         "<?xml version=\"1.0\"?>\r\n<!-- a comment -->\r\n<PARAMS a='1'><CABLES><CABLE/></CABLES></PARAMS>",
         "< PARAMS  a = \"1\"b='2' >text &amp; &LT; &#10; &#x41;<![CDATA[ </PARAMS> ]]><?pi /> ?><!-- </PARAMS> --></PARAMS >",
         "<PARAMS a='<b> </b> /> &quot;'><a></b>\xc3\xa9</PARAMS> ignored after the document <<<",
