@@ -36,26 +36,32 @@ std::string repeatedTo (const std::string& piece, size_t bytes) { return repeate
 
 std::string state (const std::string& children) { return "<PARAMS>" + children + "</PARAMS>"; }
 
-// The first count valid cables, in index order, as "CABLE" children.
-std::string distinctCables (VexlorProcessor& p, int count)
+// The first count valid cables of the processor's graph, in index order.
+std::vector<Cable> firstValidCables (VexlorProcessor& p, int count)
 {
     auto& graph = p.getGraph();
-    juce::MemoryOutputStream out;
-    int made = 0;
+    std::vector<Cable> cables;
 
     for (int s = 0; s < graph.getNumModules(); ++s)
         for (int sp = 0; sp < (int) graph.getModule (s)->outputs.size(); ++sp)
             for (int d = 0; d < graph.getNumModules(); ++d)
                 for (int dp = 0; dp < (int) graph.getModule (d)->inputs.size(); ++dp)
                 {
-                    if (made == count)
-                        return out.toString().toStdString();
-                    if (! graph.isValidCable ({ s, sp, d, dp }))
-                        continue;
-
-                    out << "<CABLE sk='" << p.moduleNameAt (s) << "' sp='" << sp << "' dk='" << p.moduleNameAt (d) << "' dp='" << dp << "'/>";
-                    ++made;
+                    if ((int) cables.size() == count)
+                        return cables;
+                    if (graph.isValidCable ({ s, sp, d, dp }))
+                        cables.push_back ({ s, sp, d, dp });
                 }
+    return cables;
+}
+
+// The same, as "CABLE" children.
+std::string distinctCables (VexlorProcessor& p, int count)
+{
+    juce::MemoryOutputStream out;
+    for (auto& c : firstValidCables (p, count))
+        out << "<CABLE sk='" << p.moduleNameAt (c.sourceModule) << "' sp='" << c.sourcePort << "' dk='"
+            << p.moduleNameAt (c.destinationModule) << "' dp='" << c.destinationPort << "'/>";
     return out.toString().toStdString();
 }
 
@@ -115,9 +121,7 @@ const HostileState hostileStates[] = {
     { "distinctCablesBeyondTheGraphsLimit", [] (VexlorProcessor& p) { return state ("<CABLES>" + distinctCables (p, 30000) + "</CABLES>"); }, true,
       [] (VexlorProcessor& p)
       {
-          const auto cables = p.createCableSnapshot();
-          ASSERT_EQ ((int) cables.size(), ModuleGraph::maxCables);
-          EXPECT_EQ (p.moduleNameAt (cables.back().sourceModule), p.moduleNameAt (cables.front().sourceModule)) << "the first ones in order";
+          EXPECT_EQ (p.createCableSnapshot(), firstValidCables (p, ModuleGraph::maxCables)) << "the first ones, in order";
           EXPECT_EQ (savedXml (p)->getChildByName ("CABLES")->getNumChildElements(), ModuleGraph::maxCables);
       } },
     { "copiesOfOneCable", [] (VexlorProcessor&) { return state ("<CABLES>" + repeated ("<CABLE sk='osc1' sp='0' dk='lpgA' dp='0'/>", 30000) + "</CABLES>"); }, true,
@@ -143,7 +147,7 @@ struct HostileStateTable : test::ProcessorFixture, ::testing::WithParamInterface
 } // namespace
 
 // Whatever its shape, a hostile state is refused or loads cut to what the instrument can use,
-// quickly, without growing what is saved back; a refused one changes nothing.
+// without growing what is saved back; a refused one changes nothing.
 TEST_P (HostileStateTable, isRefusedOrLoadsBoundedAndSavesBackSmall)
 {
     const auto& row = GetParam();
