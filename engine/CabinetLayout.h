@@ -22,6 +22,10 @@ constexpr int bayColumns = 6;
 // Cabinet sizes read from a state are bounded to this before they size anything.
 constexpr int maxBays = 1024;
 
+// Every module instance but the 24 program computers can be racked: a stored list is read no
+// further than this many entries.
+constexpr int maxEntries = 362;
+
 extern const char* const defaultModuleList;
 
 // Two bays for the wide modules (sequencers, keyboards, filter banks, panners, loopers), else one.
@@ -69,6 +73,10 @@ CabinetLayout placeModules (const juce::String& moduleList, int size);
 // The bay a module would take when dropped at the hint into the layout (its own entries removed
 // by the caller), or -1 when there is no room.
 int findBay (const CabinetLayout& others, const juce::String& key, int hint, int size);
+
+// A stored list as it is read: when it holds more pieces than maxEntries (blank ones included),
+// its first maxEntries entries joined by ","; otherwise the list itself.
+juce::String boundedModuleList (const juce::String& moduleList);
 
 // The stored form of a layout: key@bay entries joined by ",".
 juce::String toModuleList (const CabinetLayout& layout);

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and runs every test. Editor tests need a display: without one,
-# a virtual X server is started for the run.
+# a virtual X server is started for the run. Then the headless tests run again with the program's
+# own code under AddressSanitizer and UndefinedBehaviorSanitizer; any report fails the command.
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 install_missing xvfb xauth x11-utils x11-apps xdotool python3
@@ -11,5 +12,9 @@ if [ -z "${DISPLAY:-}" ]; then
     trap 'kill $xvfb_pid 2>/dev/null || true' EXIT
 fi
 
-cd "$build"
-ctest --output-on-failure -j"$(nproc)"
+(cd "$build" && ctest --output-on-failure -j"$(nproc)")
+
+sanitize="$root/build-sanitize"
+cmake -S "$root" -B "$sanitize" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON -DKZTA_SANITIZE=ON >/dev/null
+cmake --build "$sanitize" -j"$(nproc)" --target kzta_engine_tests
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 "$sanitize/tests/kzta_engine_tests" --gtest_brief=1

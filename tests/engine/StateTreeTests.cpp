@@ -133,6 +133,35 @@ TEST_F (ProcessorFixture, missingOrUnusableCablesFallBackToTheDefaultPatch)
     EXPECT_TRUE (processor->createCableSnapshot().empty()) << "an empty CABLES child means no cables";
 }
 
+// Of repeated or unknown children only what the instrument reads is kept, so nothing else is
+// stored back: the parameter state takes the last child of an id, the readers the first cabinet,
+// cable list and loop list.
+TEST_F (ProcessorFixture, onlyWhatTheInstrumentReadsOfALoadedStateIsKept)
+{
+    loadState (*processor, blobOf ("<PARAMS patchName='Kept'>"
+                                   "<PARAM id='osc1.coarse' value='300'/><PARAM id='no.such' value='1'/><PARAM value='2'/>"
+                                   "<JUNK id='osc1.fine' value='3'><PARAM id='osc1.fine' value='4'/></JUNK>"
+                                   "<CABINET size='12' modules='osc1'/><CABINET size='6' modules='osc2'/>"
+                                   "<PARAM id='osc1.coarse' value='500'/>"
+                                   "<LOOPS/><LOOPS><LOOP key='loopA' ev='1:1.0000:1,'/></LOOPS>"
+                                   "</PARAMS>"));
+
+    EXPECT_NEAR (parameterValue ("osc1.coarse"), 500.0f, 0.01f);
+    EXPECT_EQ (processor->getCabinetSize(), 12);
+    EXPECT_EQ (processor->loopers.module[0]->serialiseEvents(), "");
+
+    const auto saved = processor->createStateXml();
+    juce::StringArray children;
+    for (auto* child : saved->getChildIterator())
+        if (! child->hasTagName ("PARAM"))
+            children.add (child->getTagName());
+    children.sort (false);
+    EXPECT_EQ (children.joinIntoString (","), "CABINET,CABLES,LOOPS");
+    EXPECT_EQ (saved->getNumChildElements(), processor->getParameters().size() + 3) << "one child per parameter";
+    EXPECT_EQ (saved->getChildByAttribute ("id", "no.such"), nullptr);
+    EXPECT_EQ (saved->getStringAttribute ("patchName"), "Kept");
+}
+
 TEST_F (ProcessorFixture, theProgramNumberIsClampedIntoTheFactoryList)
 {
     const int last = processor->getNumPrograms() - 1;
