@@ -17,4 +17,16 @@ fi
 sanitize="$root/build-sanitize"
 cmake -S "$root" -B "$sanitize" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON -DKZTA_SANITIZE=ON >/dev/null
 cmake --build "$sanitize" -j"$(nproc)" --target kzta_engine_tests
-ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 "$sanitize/tests/kzta_engine_tests" --gtest_brief=1
+# The instrumented run is slow, so it is split into one share per core, all run at once.
+shards="$(nproc)"
+pids=()
+for ((shard = 0; shard < shards; ++shard)); do
+    GTEST_TOTAL_SHARDS="$shards" GTEST_SHARD_INDEX="$shard" ASAN_OPTIONS=detect_leaks=1 \
+        UBSAN_OPTIONS=print_stacktrace=1 "$sanitize/tests/kzta_engine_tests" --gtest_brief=1 &
+    pids+=($!)
+done
+failed=0
+for pid in "${pids[@]}"; do
+    wait "$pid" || failed=1
+done
+exit "$failed"
