@@ -252,7 +252,8 @@ void MiniKnob::paintOverChildren (juce::Graphics& g)
 }
 
 //==============================================================================
-ModeBox::ModeBox (juce::AudioProcessorValueTreeState& state, const juce::String& paramId, const juce::StringArray& items)
+ModeBox::ModeBox (juce::AudioProcessorValueTreeState& state, const juce::String& id, const juce::StringArray& items)
+    : paramId (id)
 {
     box.addItemList (items, 1);
     addAndMakeVisible (box);
@@ -317,6 +318,18 @@ void SemitoneStepper::paint (juce::Graphics& g)
     g.setFont (juce::Font (11.0f, juce::Font::bold));
     g.drawText (readout, readoutArea, juce::Justification::centred, true);
 }
+
+//==============================================================================
+SwitchButton::SwitchButton (juce::AudioProcessorValueTreeState& state, const juce::String& id,
+                            const juce::String& buttonText)
+    : juce::TextButton (buttonText), paramId (id)
+{
+    setClickingTogglesState (true);
+    if (state.getParameter (paramId) != nullptr)
+        attachment = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (state, paramId, *this);
+}
+
+SwitchButton::~SwitchButton() = default;
 
 //==============================================================================
 HoldButton::HoldButton (const juce::String& buttonText) : juce::TextButton (buttonText) {}

@@ -1,10 +1,4 @@
-#include "engine/VexlorProcessor.h"
-#include "panels/Controls.h"
-#include "panels/HeldKnobs.h"
-#include "panels/Theme.h"
-#include "support/RecordingCableHost.h"
-#include "support/WindowTest.h"
-#include <gtest/gtest.h>
+#include "support/PanelChecks.h"
 
 using namespace vexlor;
 using namespace vexlor::test;
@@ -14,30 +8,12 @@ namespace
 const juce::Colour holdRing { 0xffb43a32 };
 
 // Controls bound to a real processor's parameters, shown in a window and driven by the mouse.
-struct Controls : ::testing::Test
+struct Controls : PanelFixture
 {
-    VexlorProcessor processor;
-    juce::AudioProcessorValueTreeState& state = processor.getParameterState();
-    Mouse mouse;
-
     void SetUp() override
     {
-        resetHeldKnobs (true, {});
-        heldKnobsListener = nullptr;
+        PanelFixture::SetUp();
         setTheme (1); // "Midnight": a dark face, so painted details stand out
-    }
-    void TearDown() override { resetHeldKnobs (true, {}); }
-
-    float value (const juce::String& id)
-    {
-        auto* p = state.getParameter (id);
-        return p->convertFrom0to1 (p->getValue());
-    }
-
-    void setFromHost (const juce::String& id, float realValue)
-    {
-        auto* p = state.getParameter (id);
-        p->setValueNotifyingHost (p->convertTo0to1 (realValue));
     }
 
     static juce::Point<float> centreOf (juce::Component& c) { return c.getLocalBounds().getCentre().toFloat(); }
@@ -216,7 +192,6 @@ TEST_F (Controls, theStepperCountsWholeSemitonesAndStopsAtItsRangeEnds)
 
 TEST_F (Controls, aJackReportsEachGestureToItsCableHostOnce)
 {
-    RecordingCableHost host;
     Jack jack (&host, 7, 2, 1, PortKind::gate, "OUT");
     TestWindow window (jack);
     const juce::Point<float> socket { 17.0f, 13.0f };
@@ -266,6 +241,26 @@ TEST_F (Controls, aModeBoxShowsAndSetsTheChoiceByItsPosition)
     EXPECT_EQ (mode.box.getText(), "SAW");
     mode.box.setSelectedId (4, juce::sendNotificationSync);
     EXPECT_EQ (value ("osc1.modwave"), 3.0f);
+}
+
+TEST_F (Controls, aSwitchFlipsItsParameterByClickAndFollowsTheHost)
+{
+    SwitchButton run (state, "penA.run", "RUN");
+    run.setBounds (0, 0, 44, 22);
+    TestWindow window (run);
+
+    mouse.click (run, centreOf (run));
+    EXPECT_EQ (value ("penA.run"), 1.0f);
+    EXPECT_TRUE (run.getToggleState());
+
+    setFromHost ("penA.run", 0.0f);
+    EXPECT_FALSE (run.getToggleState());
+
+    SwitchButton unbound (state, "nosuch.switch", "GHOST");
+    unbound.setBounds (0, 0, 44, 22);
+    TestWindow other (unbound);
+    mouse.click (unbound, centreOf (unbound));
+    EXPECT_TRUE (unbound.getToggleState()) << "a switch without a parameter still toggles";
 }
 
 TEST_F (Controls, aHoldButtonReportsItsPressAndItsRelease)

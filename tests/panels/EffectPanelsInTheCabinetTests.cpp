@@ -9,6 +9,7 @@
 #include "panels/TimeRiftPanel.h"
 #include "panels/VoidChamberPanel.h"
 #include "support/EditorFixture.h"
+#include "support/PanelChecks.h"
 
 using namespace vexlor;
 using namespace vexlor::test;
@@ -22,6 +23,7 @@ struct EffectPanelsInTheCabinet : EditorFixture
     {
         EditorFixture::SetUp();
         processor->setCabinetLayout ({ { "fltB", 0 }, { "spcC", 1 }, { "shfD", 3 }, { "dlyE", 4 }, { "revF", 5 } });
+        state().setProperty ("opened", true, nullptr); // the processor's own patch, not a first opening's
         open();
     }
 
@@ -34,8 +36,12 @@ struct EffectPanelsInTheCabinet : EditorFixture
         return *found;
     }
 
-    // Long enough for the 30 Hz poll to tick a few times.
-    static void letThePollRun() { pumpMessages (150); }
+    // The poll's first ticks may come late while the new window settles.
+    void letThePollRun()
+    {
+        auto& reverb = panel<VoidChamberPanel> ("revF");
+        EXPECT_TRUE (pumpUntil ([&] { return reverb.levelLamp.level > 0.0f; })) << "the poll did not tick";
+    }
 };
 } // namespace
 
@@ -52,7 +58,7 @@ TEST_F (EffectPanelsInTheCabinet, eachPanelIsBuiltForItsOwnInstance)
     EXPECT_EQ (spectra.getWidth(), 600);
 
     auto& doppler = panel<DopplerPanel> ("shfD");
-    EXPECT_EQ (doppler.shiftKnob.paramId, "shfD.shift");
+    EXPECT_EQ (doppler.knobs[0]->paramId, "shfD.shift");
     EXPECT_EQ (doppler.jacks[0]->moduleIndex, processor->shifters.index[3]);
 
     auto& delay = panel<TimeRiftPanel> ("dlyE");
