@@ -124,10 +124,12 @@ void Jack::paint (juce::Graphics& g)
         g.fillEllipse (cx - 4.2f, 8.8f, 8.4f, 8.4f);
     }
 
+    // A caption wider than the jack ("1.2V/OCT") is squeezed, down to 70 % of its width, before it
+    // is cut short with an ellipsis.
     const auto labelHeight = juce::jmin (getHeight(), 13);
     g.setColour (currentTheme.legend);
     g.setFont (juce::Font (9.0f));
-    g.drawText (label, 0, getHeight() - labelHeight, getWidth(), labelHeight, juce::Justification::centred, true);
+    g.drawFittedText (label, 0, getHeight() - labelHeight, getWidth(), labelHeight, juce::Justification::centred, 1);
 }
 
 //==============================================================================

@@ -231,6 +231,40 @@ TEST_F (Controls, jacksAreDrawnAfterTheirSignalKindAndDirection)
     }
 }
 
+// A caption a little wider than the jack is squeezed and shown whole, ending in its last letter; one
+// far too wide is cut and ends in the dots of an ellipsis. Near the caption's right end, a letter's
+// ink stands from the baseline to the cap height, an ellipsis's only a pixel or two.
+TEST_F (Controls, aJackCaptionWiderThanTheJackIsSqueezedBeforeItIsCut)
+{
+    struct Case { const char* caption; bool whole; };
+    const Case cases[] = { { "1.2V/OCT", true }, { "RATCHET", true }, { "FREQUENCY CONTROL", false } };
+    for (const auto& c : cases)
+    {
+        Jack jack (nullptr, 0, 0, 0, PortKind::controlVoltage, c.caption);
+        TestWindow window (jack);
+        const auto image = saveSnapshot (jack, "jack-caption-" + juce::String (c.caption).replaceCharacter ('/', '-'));
+
+        const juce::Rectangle<int> captionBand { 0, Jack::height - 13, Jack::width, 13 };
+        const auto isInk = [&] (int x, int y) { return colourDistance (image.getPixelAt (x, y), currentTheme.legend) < 60; };
+        int right = -1;
+        for (int x = captionBand.getX(); x < captionBand.getRight(); ++x)
+            for (int y = captionBand.getY(); y < captionBand.getBottom(); ++y)
+                if (isInk (x, y))
+                    right = x;
+        ASSERT_GE (right, 0) << c.caption;
+
+        int top = captionBand.getBottom(), bottom = -1;
+        for (int x = right - 1; x <= right; ++x)
+            for (int y = captionBand.getY(); y < captionBand.getBottom(); ++y)
+                if (isInk (x, y))
+                {
+                    top = juce::jmin (top, y);
+                    bottom = juce::jmax (bottom, y);
+                }
+        EXPECT_EQ (bottom - top >= 4, c.whole) << c.caption << ": ink from " << top << " to " << bottom;
+    }
+}
+
 TEST_F (Controls, aModeBoxShowsAndSetsTheChoiceByItsPosition)
 {
     ModeBox mode (state, "osc1.modwave", { "SIN", "TRI", "SAW", "SQR" });

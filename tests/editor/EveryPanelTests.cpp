@@ -30,7 +30,7 @@ const CabinetLayout rounds[] {
 
 // The editor on the processor's own patch with the program computer's sidebar open, patched by
 // real mouse gestures from jack to jack through the editor's cable interface.
-struct EveryJack : EditorFixture
+struct EveryPanel : EditorFixture
 {
     std::vector<Cable> patched; // what the gestures connected, after the patch's own cables
 
@@ -41,6 +41,21 @@ struct EveryJack : EditorFixture
         state().setProperty ("sysOpen", true, nullptr);
         open();
         patched = processor->createCableSnapshot();
+    }
+
+    // Every component of the type below the component, depth first.
+    template <typename Type>
+    static std::vector<Type*> childrenBelow (juce::Component& parent)
+    {
+        std::vector<Type*> found;
+        for (auto* child : parent.getChildren())
+        {
+            if (auto* typed = dynamic_cast<Type*> (child))
+                found.push_back (typed);
+            const auto below = childrenBelow<Type> (*child);
+            found.insert (found.end(), below.begin(), below.end());
+        }
+        return found;
     }
 
     // The jacks of the panels that show, in the editor's jack list order.
@@ -116,7 +131,7 @@ struct EveryJack : EditorFixture
 };
 } // namespace
 
-TEST_F (EveryJack, ofEveryPanelTakesACableByMouseAndTheProcessorsCableListAgrees)
+TEST_F (EveryPanel, everyJackTakesACableByMouseAndTheProcessorsCableListAgrees)
 {
     auto* computer = find<FlightComputerPanel>();
     ASSERT_TRUE (computer != nullptr && computer->isShowing()) << "the sidebar shows the program computer";
@@ -147,7 +162,7 @@ TEST_F (EveryJack, ofEveryPanelTakesACableByMouseAndTheProcessorsCableListAgrees
 }
 
 // The snapshots the test command keeps show every panel, each racked in the cabinet.
-TEST_F (EveryJack, everyPanelIsKeptAsASnapshot)
+TEST_F (EveryPanel, isKeptAsASnapshot)
 {
     juce::StringArray saved;
     const auto save = [&saved] (juce::Component& panel, const juce::String& key)
@@ -173,4 +188,32 @@ TEST_F (EveryJack, everyPanelIsKeptAsASnapshot)
         }
     }
     EXPECT_EQ (saved.size(), 21) << "one for each module type";
+}
+
+// A mode box shows each of its choices whole: at the box's font, squeezed no further than its
+// label allows, every item text fits the label's text area, so none is cut to an ellipsis.
+TEST_F (EveryPanel, everyModeBoxShowsEachOfItsChoicesWhole)
+{
+    int boxes = 0;
+    for (const auto& layout : rounds)
+    {
+        processor->setCabinetLayout (layout);
+        for (auto* modeBox : childrenBelow<ModeBox> (editor->getContent()))
+        {
+            if (! modeBox->isShowing())
+                continue;
+            ++boxes;
+            auto* label = childrenOf<juce::Label> (modeBox->box).front();
+            const auto area = label->getBorderSize().subtractedFrom (label->getLocalBounds());
+            const auto scale = label->getMinimumHorizontalScale() > 0.0f ? label->getMinimumHorizontalScale()
+                                                                         : juce::Font::getDefaultMinimumHorizontalScaleFactor();
+            for (int i = 0; i < modeBox->box.getNumItems(); ++i)
+            {
+                const auto text = modeBox->box.getItemText (i);
+                EXPECT_LT (label->getFont().getStringWidthFloat (text) * scale, (float) area.getWidth())
+                    << modeBox->paramId << ": " << text;
+            }
+        }
+    }
+    EXPECT_GT (boxes, 20);
 }
