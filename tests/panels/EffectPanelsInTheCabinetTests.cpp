@@ -8,7 +8,6 @@
 #include "panels/SpectraPanel.h"
 #include "panels/TimeRiftPanel.h"
 #include "panels/VoidChamberPanel.h"
-#include "support/EditorFixture.h"
 #include "support/PanelChecks.h"
 
 using namespace vexlor;
@@ -17,23 +16,15 @@ using namespace vexlor::test;
 namespace
 {
 // Instances other than the first, so that a panel built or polled for the wrong instance fails.
-struct EffectPanelsInTheCabinet : EditorFixture
+struct EffectPanelsInTheCabinet : PanelsInTheCabinet
 {
+    // Built with the editor, as a patch load brings them.
     void SetUp() override
     {
-        EditorFixture::SetUp();
+        PanelsInTheCabinet::SetUp();
         processor->setCabinetLayout ({ { "fltB", 0 }, { "spcC", 1 }, { "shfD", 3 }, { "dlyE", 4 }, { "revF", 5 } });
-        state().setProperty ("opened", true, nullptr); // the processor's own patch, not a first opening's
+        state().setProperty ("opened", true, nullptr);
         open();
-    }
-
-    template <typename Panel>
-    Panel& panel (const juce::String& key)
-    {
-        auto* found = dynamic_cast<Panel*> (panelOf (key));
-        if (found == nullptr)
-            throw std::runtime_error (("no panel of the right type for " + key).toStdString());
-        return *found;
     }
 
     // The poll's first ticks may come late while the new window settles.

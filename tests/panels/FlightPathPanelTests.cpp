@@ -1,6 +1,5 @@
 #include "modules/FlightPath.h"
 #include "panels/FlightPathPanel.h"
-#include "support/EditorFixture.h"
 #include "support/PanelChecks.h"
 
 using namespace vexlor;
@@ -171,25 +170,18 @@ TEST_F (SequencerFaceplate, printsBothSequenceBoxesAndTheirLegendsInEveryFinishI
 }
 
 //==============================================================================
-namespace
-{
-using SequencerInCabinet = EditorFixture;
-} // namespace
+using SequencerInCabinet = PanelsInTheCabinet;
 
 TEST_F (SequencerInCabinet, theEditorsPollLightsTheStagesBothTracksPlay)
 {
-    processor->setCabinetLayout ({ { "seq3", 0 } });
-    state().setProperty ("opened", true, nullptr); // the processor's own patch, not a first opening's
-    open();
-    auto* panel = dynamic_cast<FlightPathPanel*> (panelOf ("seq3"));
-    ASSERT_NE (panel, nullptr);
-    EXPECT_EQ (panel->getWidth(), 600);
+    auto& panel = rack<FlightPathPanel> ("seq3");
+    EXPECT_EQ (panel.getWidth(), 600);
 
     auto& module = *processor->sequencers.module[2];
     module.currentStep[0].store (9);
     module.currentStep[1].store (14);
-    EXPECT_TRUE (pumpUntil ([&] { return panel->rows[0].stageLamps[9]->level == 1.0f; }));
-    EXPECT_EQ (panel->rows[1].stageLamps[14]->level, 1.0f);
-    EXPECT_EQ (panel->rows[0].stageLamps[0]->level, 0.0f);
-    EXPECT_EQ (panel->rows[1].stageLamps[9]->level, 0.0f);
+    EXPECT_TRUE (pumpUntil ([&] { return panel.rows[0].stageLamps[9]->level == 1.0f; }));
+    EXPECT_EQ (panel.rows[1].stageLamps[14]->level, 1.0f);
+    EXPECT_EQ (panel.rows[0].stageLamps[0]->level, 0.0f);
+    EXPECT_EQ (panel.rows[1].stageLamps[9]->level, 0.0f);
 }

@@ -1,6 +1,5 @@
 #include "modules/MemoryCore.h"
 #include "panels/MemoryCorePanel.h"
-#include "support/EditorFixture.h"
 #include "support/PanelChecks.h"
 #include "support/RepaintRecorder.h"
 
@@ -187,15 +186,11 @@ TEST_F (MemoryCoreFaceplate, printsItsSectionsAndTakeStripInEveryFinishItIsShown
 }
 
 // The poll of an open editor brings the take display up to a looper that records.
-using LooperInTheCabinet = EditorFixture;
+using LooperInTheCabinet = PanelsInTheCabinet;
 
 TEST_F (LooperInTheCabinet, theTakeLineFollowsTheRunningModuleThroughThePoll)
 {
-    state().setProperty ("opened", true, nullptr); // the processor's own patch, not a first opening's
-    open();
-    processor->addCabinetModule ("loopA", 0);
-    auto* panel = dynamic_cast<MemoryCorePanel*> (panelOf ("loopA"));
-    ASSERT_NE (panel, nullptr);
+    auto& panel = rack<MemoryCorePanel> ("loopA");
 
     auto& looper = *processor->loopers.module[0];
     auto& params = processor->getParameterState();
@@ -211,7 +206,7 @@ TEST_F (LooperInTheCabinet, theTakeLineFollowsTheRunningModuleThroughThePoll)
     looper.process (4800);
     ASSERT_EQ (looper.eventCount.load(), 3);
 
-    EXPECT_TRUE (pumpUntil ([&] { return panel->getTakeLine() == "3 notes recorded"; }));
-    EXPECT_TRUE (panel->shownRecording);
-    EXPECT_NEAR (panel->shownPosition, looper.loopPosition.load(), 1.0e-6);
+    EXPECT_TRUE (pumpUntil ([&] { return panel.getTakeLine() == "3 notes recorded"; }));
+    EXPECT_TRUE (panel.shownRecording);
+    EXPECT_NEAR (panel.shownPosition, looper.loopPosition.load(), 1.0e-6);
 }

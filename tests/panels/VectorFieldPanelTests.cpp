@@ -1,6 +1,5 @@
 #include "modules/VectorField.h"
 #include "panels/VectorFieldPanel.h"
-#include "support/EditorFixture.h"
 #include "support/PanelChecks.h"
 #include "support/RepaintRecorder.h"
 
@@ -193,15 +192,11 @@ TEST_F (VectorFieldFaceplate, smallMovesOfASourceAreNotShownUntilOneExceedsItsSt
 }
 
 // The poll of an open editor places the dots where the running module put its sources.
-using QuadPannerInTheCabinet = EditorFixture;
+using QuadPannerInTheCabinet = PanelsInTheCabinet;
 
 TEST_F (QuadPannerInTheCabinet, theDotsFollowTheRunningModuleThroughThePoll)
 {
-    state().setProperty ("opened", true, nullptr); // the processor's own patch, not a first opening's
-    open();
-    processor->addCabinetModule ("rtrA", 0);
-    auto* panel = dynamic_cast<VectorFieldPanel*> (panelOf ("rtrA"));
-    ASSERT_NE (panel, nullptr);
+    auto& panel = rack<VectorFieldPanel> ("rtrA");
 
     // Source 2 at full radius, angle 0 and standing still: at (1, 0), between the right speakers.
     auto& panner = *processor->quadPanners.module[0];
@@ -214,7 +209,7 @@ TEST_F (QuadPannerInTheCabinet, theDotsFollowTheRunningModuleThroughThePoll)
     std::fill (panner.inputs[1].buffer.begin(), panner.inputs[1].buffer.end(), 2.0f);
     panner.process (512);
 
-    const auto& dot = panel->sources[1];
+    const auto& dot = panel.sources[1];
     EXPECT_TRUE (pumpUntil ([&] { return dot.level > 0.0f; }));
     EXPECT_NEAR (dot.x, 1.0f, 1.0e-4);
     EXPECT_NEAR (dot.y, 0.0f, 1.0e-4);

@@ -4,6 +4,7 @@
 #include "engine/Module.h"
 #include "panels/HeldKnobs.h"
 #include "panels/Theme.h"
+#include "support/EditorFixture.h"
 #include "support/RecordingCableHost.h"
 #include "support/WindowTest.h"
 #include <gtest/gtest.h>
@@ -115,6 +116,33 @@ struct PanelFixture : ::testing::Test
     void setFromHost (const juce::String& id, float realValue) { setParameter (state, id, realValue); }
 };
 
+// An open editor on the processor's own patch (not the random one of a first opening), in which a
+// test racks the panels whose telemetry it follows through the poll.
+struct PanelsInTheCabinet : EditorFixture
+{
+    // Racks the module at the bay (or the nearest free one) and returns its panel.
+    template <typename Panel>
+    Panel& rack (const juce::String& key, int bay = 0)
+    {
+        if (editor == nullptr)
+        {
+            state().setProperty ("opened", true, nullptr);
+            open();
+        }
+        processor->addCabinetModule (key, bay);
+        return panel<Panel> (key);
+    }
+
+    template <typename Panel>
+    Panel& panel (const juce::String& key)
+    {
+        auto* found = dynamic_cast<Panel*> (panelOf (key));
+        if (found == nullptr)
+            throw std::runtime_error (("no panel of the right type for " + key).toStdString());
+        return *found;
+    }
+};
+
 //==============================================================================
 // The slider follows its parameter from the start: moving the parameter moves it. The parameter
 // is left as it was.
@@ -132,6 +160,14 @@ inline void expectSliderFollows (juce::Slider& slider, juce::AudioProcessorValue
     parameter->setValueNotifyingHost (before);
 }
 
+// The control is bound to the parameter of that id and sits at the bounds.
+template <typename Control>
+void expectBoundAt (const Control& control, const juce::String& paramId, juce::Rectangle<int> bounds)
+{
+    EXPECT_EQ (control.paramId, paramId);
+    EXPECT_EQ (control.getBounds(), bounds);
+}
+
 struct ExpectedKnob
 {
     juce::String paramId;
@@ -143,9 +179,8 @@ struct ExpectedKnob
 inline void expectKnob (LabeledKnob& knob, juce::AudioProcessorValueTreeState& state, const ExpectedKnob& row)
 {
     SCOPED_TRACE (row.paramId);
-    EXPECT_EQ (knob.paramId, row.paramId);
+    expectBoundAt (knob, row.paramId, row.bounds);
     EXPECT_EQ (knob.label.getText(), row.caption);
-    EXPECT_EQ (knob.getBounds(), row.bounds);
     EXPECT_EQ ((int) knob.slider.getProperties()["caprole"], row.capRole);
     expectSliderFollows (knob.slider, state, row.paramId);
 }
@@ -155,8 +190,7 @@ inline void expectKnob (MiniKnob& knob, juce::AudioProcessorValueTreeState& stat
                         juce::Rectangle<int> bounds)
 {
     SCOPED_TRACE (paramId);
-    EXPECT_EQ (knob.paramId, paramId);
-    EXPECT_EQ (knob.getBounds(), bounds);
+    expectBoundAt (knob, paramId, bounds);
     EXPECT_EQ ((int) knob.slider.getProperties()["caprole"], 0);
     expectSliderFollows (knob.slider, state, paramId);
 }
@@ -229,8 +263,7 @@ struct ExpectedModeBox
 inline void expectModeBox (ModeBox& modeBox, juce::AudioProcessorValueTreeState& state, const ExpectedModeBox& row)
 {
     SCOPED_TRACE (row.paramId);
-    EXPECT_EQ (modeBox.paramId, row.paramId);
-    EXPECT_EQ (modeBox.getBounds(), row.bounds);
+    expectBoundAt (modeBox, row.paramId, row.bounds);
 
     auto& box = modeBox.box;
     ASSERT_EQ (box.getNumItems(), row.items.size());
@@ -272,9 +305,8 @@ struct ExpectedSwitch
 inline void expectSwitch (SwitchButton& button, juce::AudioProcessorValueTreeState& state, const ExpectedSwitch& row)
 {
     SCOPED_TRACE (row.paramId);
-    EXPECT_EQ (button.paramId, row.paramId);
+    expectBoundAt (button, row.paramId, row.bounds);
     EXPECT_EQ (button.getButtonText(), row.text);
-    EXPECT_EQ (button.getBounds(), row.bounds);
     EXPECT_TRUE (button.getClickingTogglesState());
 
     const auto before = parameterValue (state, row.paramId);
