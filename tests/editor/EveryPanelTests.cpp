@@ -28,8 +28,8 @@ const CabinetLayout rounds[] {
     { { "mmA", 0 }, { "mixA", 1 } },
 };
 
-// The editor on the processor's own patch with the program computer's sidebar open, patched by
-// real mouse gestures from jack to jack through the editor's cable interface.
+// The editor on the processor's own patch with the program computer's sidebar open. Cables are
+// patched by real mouse gestures from jack to jack, through the editor's cable interface.
 struct EveryPanel : EditorFixture
 {
     std::vector<Cable> patched; // what the gestures connected, after the patch's own cables
