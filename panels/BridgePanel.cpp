@@ -1,7 +1,6 @@
 #include "panels/BridgePanel.h"
 #include "modules/Bridge.h"
-#include "engine/Module.h"
-#include "panels/Theme.h"
+#include "panels/PanelTables.h"
 
 namespace vexlor
 {
@@ -34,14 +33,8 @@ BridgePanel::BridgePanel (juce::AudioProcessorValueTreeState& state, CableHost* 
     showMakerBadge = false;
 
     for (size_t k = 0; k < numChannels; ++k)
-    {
-        addAndMakeVisible (*levelKnobs[k]);
-        addAndMakeVisible (*panKnobs[k]);
-        addAndMakeVisible (*inputJacks[k]);
-    }
-    addAndMakeVisible (masterKnob);
-    addAndMakeVisible (meterLeft);
-    addAndMakeVisible (meterRight);
+        showChildren (*this, levelKnobs[k], panKnobs[k], inputJacks[k]);
+    showChildren (*this, masterKnob, meterLeft, meterRight);
 }
 
 BridgePanel::~BridgePanel() = default;

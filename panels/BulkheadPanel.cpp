@@ -1,84 +1,57 @@
 #include "panels/BulkheadPanel.h"
 #include "modules/Bulkhead.h"
-#include "panels/Theme.h"
+#include "panels/PanelTables.h"
 
 namespace vexlor
 {
 namespace
 {
-using Knobs = std::array<std::unique_ptr<LabeledKnob>, BulkheadPanel::numBays>;
-using Jacks = std::array<std::unique_ptr<Jack>, BulkheadPanel::numBays>;
-
-// Bay b (from 0) sits one band below bay b - 1; bounds are bay 1's.
+// Bay b (from 0) sits one 96-pixel band below bay b - 1; the rows place bay 1's. The ids put the
+// bay number between the instance key and the suffix.
 constexpr int bandPitch = 96;
 
 bool carriesAudio (int bay) { return bay >= 2; }
 
-const char* const typeSuffix = ".type";
-const juce::StringArray typeNames { "ATTEN", "SLEW", "AR", "VCA", "LFO" };
-const juce::Rectangle<int> firstTypeBox { 14, 56, 76, 20 };
+const ModeBoxRow typeRow { ".type", { "ATTEN", "SLEW", "AR", "VCA", "LFO" }, { 14, 56, 76, 20 } };
+const KnobRow k1Row { "K1", ".k1", { 96, 50, 52, 76 } };
+const KnobRow k2Row { "K2", ".k2", { 152, 50, 52, 76 } };
 
-struct BayKnob
-{
-    Knobs BulkheadPanel::*knobs;
-    const char* suffix;
-    const char* caption;
-    juce::Rectangle<int> bounds;
-};
-
-const BayKnob bayKnobs[] {
-    { &BulkheadPanel::k1Knobs, ".k1", "K1", { 96, 50, 52, 76 } },
-    { &BulkheadPanel::k2Knobs, ".k2", "K2", { 152, 50, 52, 76 } },
-};
-
-// Bay b's jack of a kind is port portStep * b + portOffset; the input and output carry the bay's
-// signal, the modulation input always a control voltage.
-struct BayJack
-{
-    Jacks BulkheadPanel::*jacks;
-    int portStep, portOffset, isOutput;
-    bool carriesBaySignal;
-    const char* caption;
-    juce::Point<int> topLeft;
-};
-
-const BayJack bayJacks[] {
-    { &BulkheadPanel::inputJacks, 2, 0, 0, true, "IN", { 210, 50 } },
-    { &BulkheadPanel::modJacks, 2, 1, 0, false, "MOD", { 210, 92 } },
-    { &BulkheadPanel::outputJacks, 1, 0, 1, true, "OUT", { 248, 50 } },
-};
+// Bay b's input and modulation input are inputs 2b and 2b + 1, its output is output b. The input
+// and output carry the bay's signal (the kind here is bay 1's), the modulation input always a
+// control voltage.
+const JackRow inputRow { "IN", 0, 0, PortKind::controlVoltage, { 210, 50 } };
+const JackRow modRow { "MOD", 1, 0, PortKind::controlVoltage, { 210, 92 } };
+const JackRow outputRow { "OUT", 0, 1, PortKind::controlVoltage, { 248, 50 } };
 
 const juce::Rectangle<int> firstBayLamp { 252, 98, 22, 22 };
+
+JackRow inBay (JackRow row, int bay)
+{
+    if (carriesAudio (bay))
+        row.kind = PortKind::audio;
+    return row;
+}
 } // namespace
 
 BulkheadPanel::BulkheadPanel (juce::AudioProcessorValueTreeState& state, CableHost* host, int moduleIndex,
                               const VexlorEditor::ModuleEntry& entry, const juce::String& bay)
     : PanelBase ("UTILITY BAY", "FOUR SWAPPABLE BAYS", bay)
 {
-    for (int b = 0; b < numBays; ++b)
-    {
-        const auto channel = entry.key + juce::String (b + 1);
-        typeBoxes[(size_t) b] = std::make_unique<ModeBox> (state, channel + typeSuffix, typeNames);
-        for (const auto& spec : bayKnobs)
-            (this->*spec.knobs)[(size_t) b] = std::make_unique<LabeledKnob> (state, channel + spec.suffix, spec.caption, 0);
-        for (const auto& spec : bayJacks)
-        {
-            const auto kind = spec.carriesBaySignal && carriesAudio (b) ? PortKind::audio : PortKind::controlVoltage;
-            (this->*spec.jacks)[(size_t) b] = std::make_unique<Jack> (host, moduleIndex, spec.portStep * b + spec.portOffset,
-                                                                      spec.isOutput, kind, spec.caption);
-        }
-    }
-
     showMakerBadge = false;
 
     for (size_t b = 0; b < numBays; ++b)
     {
-        addAndMakeVisible (*typeBoxes[b]);
-        for (const auto& spec : bayKnobs)
-            addAndMakeVisible (*(this->*spec.knobs)[b]);
-        for (const auto& spec : bayJacks)
-            addAndMakeVisible (*(this->*spec.jacks)[b]);
-        addAndMakeVisible (bayLamps[b]);
+        const int n = (int) b;
+        const auto prefix = entry.key + juce::String (n + 1);
+        typeBoxes[b] = makeModeBox (state, prefix, typeRow);
+        k1Knobs[b] = makeKnob (state, prefix, k1Row);
+        k2Knobs[b] = makeKnob (state, prefix, k2Row);
+        inputJacks[b] = makeJack (host, moduleIndex, inBay (inputRow, n), 2 * n);
+        modJacks[b] = makeJack (host, moduleIndex, modRow, 2 * n);
+        outputJacks[b] = makeJack (host, moduleIndex, inBay (outputRow, n), n);
+
+        showChildren (*this, typeBoxes[b], k1Knobs[b], k2Knobs[b], inputJacks[b], modJacks[b], outputJacks[b],
+                      bayLamps[b]);
     }
 }
 
@@ -86,16 +59,13 @@ BulkheadPanel::~BulkheadPanel() = default;
 
 void BulkheadPanel::resized()
 {
-    for (int b = 0; b < numBays; ++b)
-    {
-        const auto band = bandPitch * b;
-        typeBoxes[(size_t) b]->setBounds (firstTypeBox.translated (0, band));
-        for (const auto& spec : bayKnobs)
-            (this->*spec.knobs)[(size_t) b]->setBounds (spec.bounds.translated (0, band));
-        for (const auto& spec : bayJacks)
-            (this->*spec.jacks)[(size_t) b]->setTopLeftPosition (spec.topLeft.translated (0, band));
-        bayLamps[(size_t) b].setBounds (firstBayLamp.translated (0, band));
-    }
+    placeInBands (typeBoxes, typeRow, bandPitch);
+    placeInBands (k1Knobs, k1Row, bandPitch);
+    placeInBands (k2Knobs, k2Row, bandPitch);
+    placeInBands (inputJacks, inputRow, bandPitch);
+    placeInBands (modJacks, modRow, bandPitch);
+    placeInBands (outputJacks, outputRow, bandPitch);
+    placeInBands (bayLamps, firstBayLamp, bandPitch);
 }
 
 void BulkheadPanel::paintContents (juce::Graphics& g)

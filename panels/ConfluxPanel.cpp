@@ -1,127 +1,87 @@
 #include "panels/ConfluxPanel.h"
 #include "modules/Conflux.h"
-#include "panels/Theme.h"
+#include "panels/PanelTables.h"
 
 namespace vexlor
 {
 namespace
 {
-using Knobs = std::array<std::unique_ptr<LabeledKnob>, ConfluxPanel::numChannels>;
-
-struct KnobSpec
-{
-    const char* suffix;
-    const char* caption;
-    juce::Rectangle<int> bounds;
-};
-
-struct ChannelKnob
-{
-    Knobs ConfluxPanel::*knobs;
-    KnobSpec spec; // bounds are channel 1's
-};
-
-struct JackSpec
-{
-    int port;
-    int isOutput;
-    PortKind kind;
-    const char* caption;
-    juce::Point<int> topLeft;
-};
-
-// Channel c (from 0) sits one row below channel c - 1.
+// Channel c (from 0) sits one 52-pixel row below channel c - 1; the rows place channel 1's. The
+// ids put the channel number between the instance key and the suffix.
 constexpr int rowPitch = 52;
 
-const ChannelKnob channelKnobs[] {
-    { &ConfluxPanel::levelKnobs, { ".level", "LEVEL", { 52, 46, 52, 56 } } },
-    { &ConfluxPanel::panKnobs, { ".pan", "PAN", { 108, 48, 48, 52 } } },
-};
-const juce::Point<int> firstInputJack { 12, 54 };
+const KnobRow levelRow { "LEVEL", ".level", { 52, 46, 52, 56 } };
+const KnobRow panRow { "PAN", ".pan", { 108, 48, 48, 52 } };
+const juce::Rectangle<int> firstInputJack { 12, 54, Jack::width, Jack::height };
 const juce::Rectangle<int> firstChannelLamp { 162, 56, 20, 20 };
 
-const KnobSpec preampSpec { ".gain", "PREAMP", { 232, 48, 52, 60 } };
-const KnobSpec masterSpec { ".master", "MASTER", { 190, 370, 56, 60 } };
+const KnobRow preampRow { "PREAMP", ".gain", { 232, 48, 52, 60 } };
+const KnobRow masterRow { "MASTER", ".master", { 190, 370, 56, 60 } };
 
-const JackSpec otherJackSpecs[] {
-    { 6, 0, PortKind::controlVoltage, "PAN 1", { 190, 54 } },
-    { 7, 0, PortKind::controlVoltage, "PAN 2", { 190, 100 } },
-    { 0, 1, PortKind::audio, "L", { 20, 384 } },
-    { 1, 1, PortKind::audio, "R", { 60, 384 } },
-    { 2, 1, PortKind::controlVoltage, "ENV", { 238, 118 } },
+const JackRow otherJackRows[] {
+    { "PAN 1", 6, 0, PortKind::controlVoltage, { 190, 54 } },
+    { "PAN 2", 7, 0, PortKind::controlVoltage, { 190, 100 } },
+    { "L", 0, 1, PortKind::audio, { 20, 384 } },
+    { "R", 1, 1, PortKind::audio, { 60, 384 } },
+    { "ENV", 2, 1, PortKind::controlVoltage, { 238, 118 } },
 };
 
 const juce::Rectangle<int> outputLampLeftBounds { 104, 388, 20, 20 };
 const juce::Rectangle<int> outputLampRightBounds { 128, 388, 20, 20 };
 
-juce::Rectangle<int> inRow (juce::Rectangle<int> firstRow, int c) { return firstRow.translated (0, rowPitch * c); }
+const SectionRow confluxSections[] {
+    { { 8, 40, 284, 324 }, "INPUTS" },
+    { { 8, 372, 284, 56 }, "MAIN OUT" },
+};
+
+// The preamp acts on channel 1 alone.
+const LegendRow confluxLegends[] {
+    { "PAN CV 1-2", { 186, 44, 80, 8 }, 7.0f },
+    { "CH 1 GAIN", { 232, 110, 60, 8 }, 7.0f, juce::Justification::centred },
+};
 } // namespace
 
 ConfluxPanel::ConfluxPanel (juce::AudioProcessorValueTreeState& state, CableHost* host, int moduleIndex,
                             const VexlorEditor::ModuleEntry& entry, const juce::String& bay)
-    : PanelBase ("CONFLUX", "MIXER + PREAMP", bay),
-      preampKnob (state, entry.key + preampSpec.suffix, preampSpec.caption, 0),
-      masterKnob (state, entry.key + masterSpec.suffix, masterSpec.caption, 0)
+    : PanelBase ("CONFLUX", "MIXER + PREAMP", bay)
 {
-    for (int c = 0; c < numChannels; ++c)
-    {
-        const auto n = juce::String (c + 1);
-        for (const auto& [knobs, spec] : channelKnobs)
-            (this->*knobs)[(size_t) c] = std::make_unique<LabeledKnob> (state, entry.key + n + spec.suffix, spec.caption, 0);
-        inputJacks[(size_t) c] = std::make_unique<Jack> (host, moduleIndex, c, 0, PortKind::audio, n);
-    }
-    for (size_t j = 0; j < otherJacks.size(); ++j)
-    {
-        const auto& spec = otherJackSpecs[j];
-        otherJacks[j] = std::make_unique<Jack> (host, moduleIndex, spec.port, spec.isOutput, spec.kind, spec.caption);
-    }
-
+    preampKnob = makeKnob (state, entry.key, preampRow);
+    masterKnob = makeKnob (state, entry.key, masterRow);
     showMakerBadge = false;
+    showChildren (*this, preampKnob, masterKnob);
 
-    addAndMakeVisible (preampKnob);
-    addAndMakeVisible (masterKnob);
     for (size_t c = 0; c < numChannels; ++c)
     {
-        for (const auto& channelKnob : channelKnobs)
-            addAndMakeVisible (*(this->*channelKnob.knobs)[c]);
-        addAndMakeVisible (*inputJacks[c]);
-        addAndMakeVisible (channelLamps[c]);
+        const auto n = juce::String ((int) c + 1);
+        levelKnobs[c] = makeKnob (state, entry.key + n, levelRow);
+        panKnobs[c] = makeKnob (state, entry.key + n, panRow);
+        inputJacks[c] = std::make_unique<Jack> (host, moduleIndex, (int) c, 0, PortKind::audio, n);
+        showChildren (*this, levelKnobs[c], panKnobs[c], inputJacks[c], channelLamps[c]);
     }
-    for (auto& jack : otherJacks)
-        addAndMakeVisible (*jack);
-    addAndMakeVisible (outputLampLeft);
-    addAndMakeVisible (outputLampRight);
+
+    addJacks (otherJacks, host, moduleIndex, otherJackRows);
+    showChildren (*this, otherJacks, outputLampLeft, outputLampRight);
 }
 
 ConfluxPanel::~ConfluxPanel() = default;
 
 void ConfluxPanel::resized()
 {
-    preampKnob.setBounds (preampSpec.bounds);
-    masterKnob.setBounds (masterSpec.bounds);
-    for (int c = 0; c < numChannels; ++c)
-    {
-        for (const auto& [knobs, spec] : channelKnobs)
-            (this->*knobs)[(size_t) c]->setBounds (inRow (spec.bounds, c));
-        inputJacks[(size_t) c]->setTopLeftPosition (firstInputJack.translated (0, rowPitch * c));
-        channelLamps[(size_t) c].setBounds (inRow (firstChannelLamp, c));
-    }
-    for (size_t j = 0; j < otherJacks.size(); ++j)
-        otherJacks[j]->setTopLeftPosition (otherJackSpecs[j].topLeft);
+    preampKnob->setBounds (preampRow.bounds);
+    masterKnob->setBounds (masterRow.bounds);
+    placeInBands (levelKnobs, levelRow, rowPitch);
+    placeInBands (panKnobs, panRow, rowPitch);
+    placeInBands (inputJacks, firstInputJack, rowPitch);
+    placeInBands (channelLamps, firstChannelLamp, rowPitch);
+    place (otherJacks, otherJackRows);
     outputLampLeft.setBounds (outputLampLeftBounds);
     outputLampRight.setBounds (outputLampRightBounds);
 }
 
 void ConfluxPanel::paintContents (juce::Graphics& g)
 {
-    drawSection (g, { 8, 40, 284, 324 }, "INPUTS");
-    drawSection (g, { 8, 372, 284, 56 }, "MAIN OUT");
-
-    g.setColour (currentTheme.legend);
-    g.setFont (juce::Font (7.0f));
-    g.drawText ("PAN CV 1-2", 186, 44, 80, 8, juce::Justification::centredLeft, true);
-    // The preamp acts on channel 1 alone.
-    g.drawText ("CH 1 GAIN", 232, 110, 60, 8, juce::Justification::centred, true);
+    drawSections (g, confluxSections);
+    printLegends (g, confluxLegends);
 }
 
 void ConfluxPanel::update (const Conflux& module)

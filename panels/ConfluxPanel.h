@@ -23,11 +23,11 @@ public:
 
     static constexpr int numChannels = 6;
 
+    std::unique_ptr<LabeledKnob> preampKnob, masterKnob;
     std::array<std::unique_ptr<LabeledKnob>, numChannels> levelKnobs, panKnobs;
     std::array<std::unique_ptr<Jack>, numChannels> inputJacks;
-    LabeledKnob preampKnob, masterKnob;
     std::array<Led, numChannels> channelLamps; // the mixer's channelLevels
+    juce::OwnedArray<Jack> otherJacks;         // PAN 1, PAN 2, L, R, ENV
     Led outputLampLeft, outputLampRight;       // the mixer's outLevels
-    std::array<std::unique_ptr<Jack>, 5> otherJacks; // PAN 1, PAN 2, L, R, ENV
 };
 } // namespace vexlor

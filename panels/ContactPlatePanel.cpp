@@ -1,28 +1,25 @@
 #include "panels/ContactPlatePanel.h"
 #include "modules/ContactPlate.h"
 #include "modules/SharedTables.h"
-#include "panels/Theme.h"
+#include "panels/PanelTables.h"
 
 namespace vexlor
 {
 namespace
 {
 const juce::Rectangle<int> stepperBounds { 24, 66, 96, 20 };
-const juce::Rectangle<int> glideBounds { 140, 48, 64, 88 };
+const KnobRow glideRow { "GLIDE", ".glide", { 140, 48, 64, 88 } };
 const juce::Rectangle<int> gateLampBounds { 404, 56, 24, 24 };
 
-struct JackSpec
-{
-    const char* caption;
-    int port;
-    PortKind kind;
-    juce::Point<int> topLeft;
+const JackRow keyboardJacks[] {
+    { "PITCH", ContactPlate::pitchOut, 1, PortKind::controlVoltage, { 440, 58 } },
+    { "PULSE", ContactPlate::pulseOut, 1, PortKind::gate, { 480, 58 } },
+    { "PRESS", ContactPlate::pressOut, 1, PortKind::controlVoltage, { 520, 58 } },
 };
 
-const JackSpec keyboardJacks[] {
-    { "PITCH", ContactPlate::pitchOut, PortKind::controlVoltage, { 440, 58 } },
-    { "PULSE", ContactPlate::pulseOut, PortKind::gate, { 480, 58 } },
-    { "PRESS", ContactPlate::pressOut, PortKind::controlVoltage, { 520, 58 } },
+const LegendRow keyboardLegends[] {
+    { "TRANSPOSE", { 24, 54, 96, 9 }, 7.5f },
+    { "PRESSURE = VERTICAL POSITION", { 24, 316, 300, 9 }, 7.5f },
 };
 
 // The pads lie side by side, 38 pixels each, from x = 20; the touch area includes its edges.
@@ -38,19 +35,13 @@ ContactPlatePanel::ContactPlatePanel (juce::AudioProcessorValueTreeState& state,
                                       ContactPlate* keyboard)
     : PanelBase ("CONTACT PLATE", "CAPACITIVE TOUCH KEYS", bay),
       transposeStepper (state, entry.key + ".transpose"),
-      glideKnob (state, entry.key + ".glide", "GLIDE", 0),
+      glideKnob (makeKnob (state, entry.key, glideRow)),
       module (keyboard)
 {
-    for (const auto& spec : keyboardJacks)
-        jacks.add (new Jack (host, moduleIndex, spec.port, 1, spec.kind, spec.caption));
+    addJacks (jacks, host, moduleIndex, keyboardJacks);
 
     showMakerBadge = false;
-
-    addAndMakeVisible (transposeStepper);
-    addAndMakeVisible (glideKnob);
-    for (auto* jack : jacks)
-        addAndMakeVisible (jack);
-    addAndMakeVisible (gateLamp);
+    showChildren (*this, transposeStepper, glideKnob, jacks, gateLamp);
 }
 
 ContactPlatePanel::~ContactPlatePanel() = default;
@@ -58,9 +49,8 @@ ContactPlatePanel::~ContactPlatePanel() = default;
 void ContactPlatePanel::resized()
 {
     transposeStepper.setBounds (stepperBounds);
-    glideKnob.setBounds (glideBounds);
-    for (int i = 0; i < jacks.size(); ++i)
-        jacks[i]->setTopLeftPosition (keyboardJacks[i].topLeft);
+    glideKnob->setBounds (glideRow.bounds);
+    place (jacks, keyboardJacks);
     gateLamp.setBounds (gateLampBounds);
 }
 
@@ -70,13 +60,10 @@ void ContactPlatePanel::paintContents (juce::Graphics& g)
 
     drawSection (g, { 8, 46, 284, 88 }, "CONTROLS");
     drawSection (g, padSection, "TOUCH PADS");
-
-    g.setColour (t.legend);
-    g.setFont (juce::Font (7.5f));
-    g.drawText ("TRANSPOSE", 24, 54, 96, 9, juce::Justification::centredLeft, true);
-    g.drawText ("PRESSURE = VERTICAL POSITION", 24, 316, 300, 9, juce::Justification::centredLeft, true);
+    printLegends (g, keyboardLegends);
 
     // The names are the pads' own; transposing moves the pitch, not the printing.
+    g.setFont (juce::Font (7.5f));
     for (int k = 0; k < padCount; ++k)
     {
         const auto cx = padCentreX (k);

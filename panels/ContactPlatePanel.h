@@ -35,7 +35,7 @@ public:
     int getTouchedPad() const noexcept { return touchedPad; }
 
     SemitoneStepper transposeStepper;
-    LabeledKnob glideKnob;
+    std::unique_ptr<LabeledKnob> glideKnob;
     juce::OwnedArray<Jack> jacks; // PITCH, PULSE, PRESS
     Led gateLamp;                 // the keyboard's gateLamp: lit while a pad is touched
 

@@ -124,10 +124,12 @@ void Jack::paint (juce::Graphics& g)
         g.fillEllipse (cx - 4.2f, 8.8f, 8.4f, 8.4f);
     }
 
+    // A caption wider than the jack ("1.2V/OCT") is squeezed, down to 70 % of its width, before it
+    // is cut short with an ellipsis.
     const auto labelHeight = juce::jmin (getHeight(), 13);
     g.setColour (currentTheme.legend);
     g.setFont (juce::Font (9.0f));
-    g.drawText (label, 0, getHeight() - labelHeight, getWidth(), labelHeight, juce::Justification::centred, true);
+    g.drawFittedText (label, 0, getHeight() - labelHeight, getWidth(), labelHeight, juce::Justification::centred, 1);
 }
 
 //==============================================================================
@@ -252,7 +254,8 @@ void MiniKnob::paintOverChildren (juce::Graphics& g)
 }
 
 //==============================================================================
-ModeBox::ModeBox (juce::AudioProcessorValueTreeState& state, const juce::String& paramId, const juce::StringArray& items)
+ModeBox::ModeBox (juce::AudioProcessorValueTreeState& state, const juce::String& id, const juce::StringArray& items)
+    : paramId (id)
 {
     box.addItemList (items, 1);
     addAndMakeVisible (box);
@@ -317,6 +320,18 @@ void SemitoneStepper::paint (juce::Graphics& g)
     g.setFont (juce::Font (11.0f, juce::Font::bold));
     g.drawText (readout, readoutArea, juce::Justification::centred, true);
 }
+
+//==============================================================================
+SwitchButton::SwitchButton (juce::AudioProcessorValueTreeState& state, const juce::String& id,
+                            const juce::String& buttonText)
+    : juce::TextButton (buttonText), paramId (id)
+{
+    setClickingTogglesState (true);
+    if (state.getParameter (paramId) != nullptr)
+        attachment = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (state, paramId, *this);
+}
+
+SwitchButton::~SwitchButton() = default;
 
 //==============================================================================
 HoldButton::HoldButton (const juce::String& buttonText) : juce::TextButton (buttonText) {}

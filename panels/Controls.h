@@ -119,6 +119,7 @@ public:
     void resized() override;
 
     juce::ComboBox box;
+    const juce::String paramId;
 
 private:
     std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment> attachment;
@@ -166,6 +167,23 @@ public:
 
 private:
     bool reportedDown = false;
+};
+
+// A text button that clicking switches on and off, bound to a bool parameter for its whole life; a
+// switch whose parameter id is unknown still toggles but is bound to nothing.
+class SwitchButton : public juce::TextButton
+{
+public:
+    SwitchButton (juce::AudioProcessorValueTreeState& state, const juce::String& paramId,
+                  const juce::String& buttonText);
+    ~SwitchButton() override;
+
+    const juce::String paramId;
+
+private:
+    std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> attachment;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SwitchButton)
 };
 
 // A lamp. Its owner writes level (0..1) and colour directly and repaints it.

@@ -21,8 +21,8 @@ public:
     // Follows the module's published lamps and displays; called by the editor's poll.
     void update (const Doppler& module);
 
-    LabeledKnob shiftKnob, mixKnob;
-    juce::OwnedArray<Jack> jacks; // IN, CV, then UP, DOWN, RING
-    Led levelLamp;                // the module's shiftLevel
+    juce::OwnedArray<LabeledKnob> knobs; // SHIFT, MIX
+    juce::OwnedArray<Jack> jacks;        // IN, CV, then UP, DOWN, RING
+    Led levelLamp;                       // the module's shiftLevel
 };
 } // namespace vexlor

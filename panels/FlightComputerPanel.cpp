@@ -1,41 +1,26 @@
 #include "panels/FlightComputerPanel.h"
 #include "modules/FlightComputer.h"
-#include "panels/Theme.h"
+#include "panels/PanelTables.h"
 
 namespace vexlor
 {
 namespace
 {
-struct KnobSpec
-{
-    const char* caption;
-    const char* suffix;
-    int capRole;
-    juce::Rectangle<int> bounds;
+const KnobRow computerKnobs[] {
+    { "RATE", ".rate", { 20, 56, 74, 84 } },
+    { "SLOTS", ".slots", { 104, 56, 74, 84 } },
+    { "MORPH", ".morph", { 188, 56, 74, 84 }, 1 },
 };
 
-const KnobSpec computerKnobs[] {
-    { "RATE", ".rate", 0, { 20, 56, 74, 84 } },
-    { "SLOTS", ".slots", 0, { 104, 56, 74, 84 } },
-    { "MORPH", ".morph", 1, { 188, 56, 74, 84 } },
-};
-
-const juce::Rectangle<int> orderBounds { 20, 158, 152, 22 };
-const juce::Rectangle<int> runBounds { 188, 158, 74, 22 };
+const ModeBoxRow orderRow { ".order", { "FORWARD", "PING-PONG", "RANDOM" }, { 20, 158, 152, 22 } };
+const SwitchRow runRow { "RUN", ".run", { 188, 158, 74, 22 } };
 
 // The jacks are given six pixels more than their own height.
-struct JackSpec
-{
-    const char* caption;
-    int port;
-    int isOutput;
-    juce::Rectangle<int> bounds;
+const JackRow computerJacks[] {
+    { "ADV", FlightComputer::advIn, 0, PortKind::gate, { 24, 372 } },
+    { "CHG", FlightComputer::chgOut, 1, PortKind::gate, { 232, 372 } },
 };
-
-const JackSpec computerJacks[] {
-    { "ADV", FlightComputer::advIn, 0, { 24, 372, 34, 46 } },
-    { "CHG", FlightComputer::chgOut, 1, { 232, 372, 34, 46 } },
-};
+constexpr int jackHeight = Jack::height + 6;
 
 juce::Font kernedLegendFont() { return withKerning (juce::Font (7.0f), 0.08f); }
 } // namespace
@@ -44,37 +29,24 @@ FlightComputerPanel::FlightComputerPanel (juce::AudioProcessorValueTreeState& st
                                           const juce::String& key, FlightComputer* computer, const juce::String& bay)
     : PanelBase ("FLIGHT COMPUTER", "8-SLOT PRESET COMPUTER", bay), module (computer)
 {
-    for (const auto& spec : computerKnobs)
-        knobs.add (new LabeledKnob (state, key + spec.suffix, spec.caption, spec.capRole));
-    orderBox = std::make_unique<ModeBox> (state, key + ".order", juce::StringArray { "FORWARD", "PING-PONG", "RANDOM" });
-
-    runButton.setClickingTogglesState (true);
-    if (state.getParameter (key + ".run") != nullptr)
-        runAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (state, key + ".run", runButton);
-
-    for (const auto& spec : computerJacks)
-        jacks.add (new Jack (host, moduleIndex, spec.port, spec.isOutput, PortKind::gate, spec.caption));
+    addKnobs (knobs, state, key, computerKnobs);
+    orderBox = makeModeBox (state, key, orderRow);
+    runButton = makeSwitch (state, key, runRow);
+    addJacks (jacks, host, moduleIndex, computerJacks);
 
     showMakerBadge = false;
-
-    for (auto* knob : knobs)
-        addAndMakeVisible (knob);
-    addAndMakeVisible (*orderBox);
-    addAndMakeVisible (runButton);
-    for (auto* jack : jacks)
-        addAndMakeVisible (jack);
+    showChildren (*this, knobs, orderBox, runButton, jacks);
 }
 
 FlightComputerPanel::~FlightComputerPanel() = default;
 
 void FlightComputerPanel::resized()
 {
-    for (int i = 0; i < knobs.size(); ++i)
-        knobs[i]->setBounds (computerKnobs[i].bounds);
-    orderBox->setBounds (orderBounds);
-    runButton.setBounds (runBounds);
+    place (knobs, computerKnobs);
+    orderBox->setBounds (orderRow.bounds);
+    runButton->setBounds (runRow.bounds);
     for (int i = 0; i < jacks.size(); ++i)
-        jacks[i]->setBounds (computerJacks[i].bounds);
+        jacks[i]->setBounds (boundsOf (computerJacks[i]).withHeight (jackHeight));
 }
 
 juce::Rectangle<float> FlightComputerPanel::slotSquare (int i)

@@ -39,11 +39,10 @@ public:
 
     juce::OwnedArray<LabeledKnob> knobs; // RATE, SLOTS, MORPH
     std::unique_ptr<ModeBox> orderBox;
-    juce::TextButton runButton { "RUN" };
+    std::unique_ptr<SwitchButton> runButton;
     juce::OwnedArray<Jack> jacks;        // ADV, CHG
 
 private:
-    std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> runAttachment;
     FlightComputer* const module;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FlightComputerPanel)

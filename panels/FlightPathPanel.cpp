@@ -1,20 +1,12 @@
 #include "panels/FlightPathPanel.h"
 #include "modules/FlightPath.h"
 #include "modules/SharedTables.h"
-#include "panels/Theme.h"
+#include "panels/PanelTables.h"
 
 namespace vexlor
 {
 namespace
 {
-struct KnobSpec
-{
-    const char* caption;
-    const char* suffix;
-};
-
-const KnobSpec trackKnobs[] { { "RATE", ".rate" }, { "GLIDE", ".glide" }, { "STAGES", ".steps" } };
-
 juce::StringArray rootNames() { return juce::StringArray (rootNoteNames, rootNoteCount); }
 
 juce::StringArray scaleNames()
@@ -25,28 +17,23 @@ juce::StringArray scaleNames()
     return names;
 }
 
-// A text button that flips the switch parameter it is attached to; none when the id is unknown.
-std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment>
-    attachSwitch (juce::AudioProcessorValueTreeState& state, const juce::String& id, juce::TextButton& button)
-{
-    button.setClickingTogglesState (true);
-    if (state.getParameter (id) == nullptr)
-        return {};
-    return std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (state, id, button);
-}
-
 constexpr int stagesPerRow = 16;
 
 // Row-relative: each row sits 192 pixels below the one before, track A's at y = 68.
 int rowTop (int row) { return 68 + 192 * row; }
 
 const FlightPathPanel::Row::Layout rowLayout {
-    { { { 14, -10, 58, 64 }, { 76, -10, 58, 64 }, { 138, -10, 58, 64 } } },
+    { {
+        { "RATE", ".rate", { 14, -10, 58, 64 } },
+        { "GLIDE", ".glide", { 76, -10, 58, 64 } },
+        { "STAGES", ".steps", { 138, -10, 58, 64 } },
+    } },
     { 206, 10, 46, 22 },
     { 536, 10, 48, 22 },
     { 368, 10, 52, 22 },
     { 424, 10, 108, 22 },
     { { { 266, 0 }, { 306, 0 }, { 346, 0 } } },
+    stagesPerRow,
     [] (int k) { return juce::Rectangle<int> (14 + 36 * k, 84, 34, 34); },
     [] (int k) { return juce::Rectangle<int> (21 + 36 * k, 62, 20, 20); },
 };
@@ -54,21 +41,20 @@ const FlightPathPanel::Row::Layout rowLayout {
 
 //==============================================================================
 FlightPathPanel::Row::Row (juce::AudioProcessorValueTreeState& state, CableHost* host, int moduleIndex,
-                           const juce::String& trackId, int track, int stageCount)
-    : rootBox (state, trackId + ".root", rootNames()),
-      scaleBox (state, trackId + ".scale", scaleNames())
+                           const juce::String& trackId, int track, const Layout& rowLayout)
+    : runButton (state, trackId + ".run", "RUN"),
+      quantButton (state, trackId + ".quant", "QUANT"),
+      rootBox (state, trackId + ".root", rootNames()),
+      scaleBox (state, trackId + ".scale", scaleNames()),
+      layout (rowLayout)
 {
-    for (const auto& spec : trackKnobs)
-        knobs.add (new LabeledKnob (state, trackId + spec.suffix, spec.caption, 0));
-
-    runAttachment = attachSwitch (state, trackId + ".run", runButton);
-    quantAttachment = attachSwitch (state, trackId + ".quant", quantButton);
+    addKnobs (knobs, state, trackId, layout.knobs);
 
     jacks.add (new Jack (host, moduleIndex, track, 0, PortKind::gate, "CLK"));
     jacks.add (new Jack (host, moduleIndex, 2 * track, 1, PortKind::controlVoltage, "CV"));
     jacks.add (new Jack (host, moduleIndex, 2 * track + 1, 1, PortKind::gate, "PULSE"));
 
-    for (int s = 1; s <= stageCount; ++s)
+    for (int s = 1; s <= layout.stageCount; ++s)
     {
         stageKnobs.add (new MiniKnob (state, trackId + ".s" + juce::String (s), 0));
         stageLamps.add (new Led());
@@ -77,10 +63,9 @@ FlightPathPanel::Row::Row (juce::AudioProcessorValueTreeState& state, CableHost*
 
 FlightPathPanel::Row::~Row() = default;
 
-void FlightPathPanel::Row::place (const Layout& layout, juce::Point<int> offset)
+void FlightPathPanel::Row::place (juce::Point<int> offset)
 {
-    for (size_t i = 0; i < layout.knobs.size(); ++i)
-        knobs[(int) i]->setBounds (layout.knobs[i] + offset);
+    vexlor::place (knobs, layout.knobs, offset);
     runButton.setBounds (layout.run + offset);
     quantButton.setBounds (layout.quant + offset);
     rootBox.setBounds (layout.root + offset);
@@ -96,17 +81,12 @@ void FlightPathPanel::Row::place (const Layout& layout, juce::Point<int> offset)
 
 void FlightPathPanel::Row::addTo (juce::Component& panel, std::initializer_list<juce::Component*> togglesAndBoxes)
 {
-    for (auto* knob : knobs)
-        panel.addAndMakeVisible (knob);
+    showChildren (panel, knobs);
     for (auto* control : togglesAndBoxes)
-        panel.addAndMakeVisible (control);
-    for (auto* jack : jacks)
-        panel.addAndMakeVisible (jack);
+        showChildren (panel, *control);
+    showChildren (panel, jacks);
     for (int k = 0; k < stageKnobs.size(); ++k)
-    {
-        panel.addAndMakeVisible (stageKnobs[k]);
-        panel.addAndMakeVisible (stageLamps[k]);
-    }
+        showChildren (panel, *stageKnobs[k], *stageLamps[k]);
 }
 
 void FlightPathPanel::Row::showStage (int stage)
@@ -119,8 +99,8 @@ void FlightPathPanel::Row::showStage (int stage)
 FlightPathPanel::FlightPathPanel (juce::AudioProcessorValueTreeState& state, CableHost* host, int moduleIndex,
                                   const VexlorEditor::ModuleEntry& entry, const juce::String& bay)
     : PanelBase ("FLIGHT PATH", "16-STAGE SEQUENCER", bay),
-      rows { Row (state, host, moduleIndex, entry.key + "A", 0, stagesPerRow),
-             Row (state, host, moduleIndex, entry.key + "B", 1, stagesPerRow) }
+      rows { Row (state, host, moduleIndex, entry.key + "A", 0, rowLayout),
+             Row (state, host, moduleIndex, entry.key + "B", 1, rowLayout) }
 {
     showMakerBadge = false;
 
@@ -133,7 +113,7 @@ FlightPathPanel::~FlightPathPanel() = default;
 void FlightPathPanel::resized()
 {
     for (int r = 0; r < (int) rows.size(); ++r)
-        rows[(size_t) r].place (rowLayout, { 0, rowTop (r) });
+        rows[(size_t) r].place ({ 0, rowTop (r) });
 }
 
 void FlightPathPanel::paintContents (juce::Graphics& g)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/VexlorEditor.h"
+#include "panels/PanelTables.h"
 
 namespace vexlor
 {
@@ -31,23 +32,25 @@ public:
     class Row
     {
     public:
-        // trackId is the start of the track's parameter ids ("seqA"); track t listens on input t
-        // and drives outputs 2t (CV) and 2t + 1 (pulse).
-        Row (juce::AudioProcessorValueTreeState& state, CableHost* host, int moduleIndex, const juce::String& trackId,
-             int track, int stageCount);
-        ~Row();
-
         // Where a panel puts the track's controls; stage k counts from 0.
         struct Layout
         {
-            std::array<juce::Rectangle<int>, 3> knobs;
+            std::array<KnobRow, 3> knobs; // RATE, GLIDE, STAGES
             juce::Rectangle<int> run, quant, root, scale;
             std::array<juce::Point<int>, 3> jacks;
+            int stageCount;
             juce::Rectangle<int> (*stageKnob) (int k);
             juce::Rectangle<int> (*stageLamp) (int k);
         };
 
-        void place (const Layout& layout, juce::Point<int> offset);
+        // trackId is the start of the track's parameter ids ("seqA"); track t listens on input t
+        // and drives outputs 2t (CV) and 2t + 1 (pulse).
+        Row (juce::AudioProcessorValueTreeState& state, CableHost* host, int moduleIndex, const juce::String& trackId,
+             int track, const Layout& layout);
+        ~Row();
+
+        // Puts the controls where the layout says, moved by the offset.
+        void place (juce::Point<int> offset);
 
         // Adds the controls to the panel as visible children: the knobs, then the toggles and
         // boxes in the order given, the jacks, then each stage's knob followed by its lamp.
@@ -57,14 +60,14 @@ public:
         void showStage (int stage);
 
         juce::OwnedArray<LabeledKnob> knobs; // RATE, GLIDE, STAGES
-        juce::TextButton runButton { "RUN" }, quantButton { "QUANT" };
+        SwitchButton runButton, quantButton;
         ModeBox rootBox, scaleBox;
         juce::OwnedArray<Jack> jacks; // CLK, CV, PULSE
         juce::OwnedArray<MiniKnob> stageKnobs;
         juce::OwnedArray<Led> stageLamps;
 
     private:
-        std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> runAttachment, quantAttachment;
+        const Layout& layout;
 
         JUCE_DECLARE_NON_COPYABLE (Row)
     };

@@ -1,20 +1,23 @@
 #include "panels/IrisGatePanel.h"
 #include "modules/IrisGate.h"
+#include "panels/PanelTables.h"
 #include "panels/ThrusterArrayPanel.h"
 
 namespace vexlor
 {
 namespace
 {
-// Channel c's band lies 96 pixels below channel c - 1's; the positions below are within a band.
-int bandTop (int c) { return 82 + 96 * c; }
+// Channel c's controls sit 96 pixels below channel c - 1's; the rows place channel 1's. The ids put
+// the channel number between the instance key and the suffix; channel c's jacks are port c of
+// their kind, and the control inputs follow the four audio inputs in the module's input list.
+constexpr int bandPitch = 96;
 
-const juce::Rectangle<int> levelBounds { 96, -30, 64, 84 };
-const juce::Rectangle<int> modeBounds { 166, 4, 76, 20 };
-const juce::Point<int> inTopLeft { 14, 0 };
-const juce::Point<int> cvTopLeft { 52, 0 };
-const juce::Point<int> outTopLeft { 248, 0 };
-const juce::Rectangle<int> lampBounds { 261, -31, 24, 24 };
+const KnobRow levelRow { "LEVEL", ".level", { 96, 52, 64, 84 } };
+const ModeBoxRow modeRow { ".mode", { "GATE", "COMBO", "FILTER" }, { 166, 86, 76, 20 } };
+const JackRow inRow { "IN", 0, 0, PortKind::audio, { 14, 82 } };
+const JackRow cvRow { "CV", IrisGatePanel::numChannels, 0, PortKind::controlVoltage, { 52, 82 } };
+const JackRow outRow { "OUT", 0, 1, PortKind::audio, { 248, 82 } };
+const juce::Rectangle<int> lampBounds { 261, 51, 24, 24 };
 } // namespace
 
 IrisGatePanel::IrisGatePanel (juce::AudioProcessorValueTreeState& state, CableHost* host, int moduleIndex,
@@ -23,24 +26,14 @@ IrisGatePanel::IrisGatePanel (juce::AudioProcessorValueTreeState& state, CableHo
 {
     for (size_t c = 0; c < numChannels; ++c)
     {
-        const int channel = (int) c;
-        const auto prefix = entry.key + juce::String (channel + 1);
-        levelKnobs[c] = std::make_unique<LabeledKnob> (state, prefix + ".level", "LEVEL", 0);
-        modeBoxes[c] = std::make_unique<ModeBox> (state, prefix + ".mode", juce::StringArray { "GATE", "COMBO", "FILTER" });
-        // The control inputs follow the four audio inputs in the module's input list.
-        inJacks[c] = std::make_unique<Jack> (host, moduleIndex, channel, 0, PortKind::audio, "IN");
-        cvJacks[c] = std::make_unique<Jack> (host, moduleIndex, channel + numChannels, 0, PortKind::controlVoltage, "CV");
-        outJacks[c] = std::make_unique<Jack> (host, moduleIndex, channel, 1, PortKind::audio, "OUT");
-    }
+        const auto prefix = entry.key + juce::String ((int) c + 1);
+        levelKnobs[c] = makeKnob (state, prefix, levelRow);
+        modeBoxes[c] = makeModeBox (state, prefix, modeRow);
+        inJacks[c] = makeJack (host, moduleIndex, inRow, (int) c);
+        cvJacks[c] = makeJack (host, moduleIndex, cvRow, (int) c);
+        outJacks[c] = makeJack (host, moduleIndex, outRow, (int) c);
 
-    for (size_t c = 0; c < numChannels; ++c)
-    {
-        addAndMakeVisible (*levelKnobs[c]);
-        addAndMakeVisible (*modeBoxes[c]);
-        addAndMakeVisible (*inJacks[c]);
-        addAndMakeVisible (*cvJacks[c]);
-        addAndMakeVisible (*outJacks[c]);
-        addAndMakeVisible (channelLamps[c]);
+        showChildren (*this, levelKnobs[c], modeBoxes[c], inJacks[c], cvJacks[c], outJacks[c], channelLamps[c]);
     }
 }
 
@@ -48,16 +41,12 @@ IrisGatePanel::~IrisGatePanel() = default;
 
 void IrisGatePanel::resized()
 {
-    for (size_t c = 0; c < numChannels; ++c)
-    {
-        const auto y = bandTop ((int) c);
-        levelKnobs[c]->setBounds (levelBounds.translated (0, y));
-        modeBoxes[c]->setBounds (modeBounds.translated (0, y));
-        inJacks[c]->setTopLeftPosition (inTopLeft.translated (0, y));
-        cvJacks[c]->setTopLeftPosition (cvTopLeft.translated (0, y));
-        outJacks[c]->setTopLeftPosition (outTopLeft.translated (0, y));
-        channelLamps[c].setBounds (lampBounds.translated (0, y));
-    }
+    placeInBands (levelKnobs, levelRow, bandPitch);
+    placeInBands (modeBoxes, modeRow, bandPitch);
+    placeInBands (inJacks, inRow, bandPitch);
+    placeInBands (cvJacks, cvRow, bandPitch);
+    placeInBands (outJacks, outRow, bandPitch);
+    placeInBands (channelLamps, lampBounds, bandPitch);
 }
 
 void IrisGatePanel::paintContents (juce::Graphics& g)

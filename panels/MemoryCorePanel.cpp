@@ -1,62 +1,37 @@
 #include "panels/MemoryCorePanel.h"
 #include "modules/MemoryCore.h"
-#include "panels/Theme.h"
+#include "panels/PanelTables.h"
 
 namespace vexlor
 {
 namespace
 {
-using ButtonAttachment = juce::AudioProcessorValueTreeState::ButtonAttachment;
-
-const char* const tempoSuffix = ".tempo";
-const juce::Rectangle<int> tempoBounds { 244, 46, 62, 66 };
-
-struct ModeBoxSpec
-{
-    ModeBox MemoryCorePanel::*box;
-    const char* suffix;
-    juce::StringArray items;
-    juce::Rectangle<int> bounds;
-};
+const KnobRow tempoRow { "TEMPO", ".tempo", { 244, 46, 62, 66 } };
 
 // The texts name the catalogue's choices in order; "FREE" is its "Off", no quantising.
-const ModeBoxSpec modeBoxSpecs[] {
-    { &MemoryCorePanel::barsBox, ".bars", { "1 BAR", "2 BARS", "4 BARS", "8 BARS", "16 BARS" }, { 14, 58, 120, 22 } },
-    { &MemoryCorePanel::quantiseBox, ".quant", { "FREE", "1/4", "1/8", "1/16", "1/32" }, { 142, 58, 96, 22 } },
-};
+const ModeBoxRow barsRow { ".bars", { "1 BAR", "2 BARS", "4 BARS", "8 BARS", "16 BARS" }, { 14, 58, 120, 22 } };
+const ModeBoxRow quantiseRow { ".quant", { "FREE", "1/4", "1/8", "1/16", "1/32" }, { 142, 58, 96, 22 } };
 
 // The transport: three switches bound to their parameters, then CLEAR, which has none.
-struct ButtonSpec
-{
-    juce::TextButton MemoryCorePanel::*button;
-    std::unique_ptr<ButtonAttachment> MemoryCorePanel::*attachment;
-    const char* suffix;
-    juce::Rectangle<int> bounds;
+const SwitchRow recRow { "REC", ".rec", { 14, 214, 68, 26 } };
+const SwitchRow playRow { "PLAY", ".play", { 88, 214, 68, 26 } };
+const SwitchRow overdubRow { "OVERDUB", ".overdub", { 162, 214, 84, 26 } };
+const juce::Rectangle<int> clearBounds { 252, 214, 54, 26 };
+
+const JackRow looperJacks[] {
+    { "PITCH", 0, 0, PortKind::controlVoltage, { 20, 290 } },
+    { "GATE", 1, 0, PortKind::gate, { 64, 290 } },
+    { "RESET", 2, 0, PortKind::gate, { 108, 290 } },
+    { "PITCH", 0, 1, PortKind::controlVoltage, { 180, 290 } },
+    { "GATE", 1, 1, PortKind::gate, { 224, 290 } },
+    { "BAR", 2, 1, PortKind::gate, { 268, 290 } },
 };
 
-const ButtonSpec buttonSpecs[] {
-    { &MemoryCorePanel::recButton, &MemoryCorePanel::recAttachment, ".rec", { 14, 214, 68, 26 } },
-    { &MemoryCorePanel::playButton, &MemoryCorePanel::playAttachment, ".play", { 88, 214, 68, 26 } },
-    { &MemoryCorePanel::overdubButton, &MemoryCorePanel::overdubAttachment, ".overdub", { 162, 214, 84, 26 } },
-    { &MemoryCorePanel::clearButton, nullptr, nullptr, { 252, 214, 54, 26 } },
-};
-
-struct JackSpec
-{
-    int port;
-    int isOutput;
-    PortKind kind;
-    const char* caption;
-    juce::Point<int> topLeft;
-};
-
-const JackSpec jackSpecs[] {
-    { 0, 0, PortKind::controlVoltage, "PITCH", { 20, 290 } },
-    { 1, 0, PortKind::gate, "GATE", { 64, 290 } },
-    { 2, 0, PortKind::gate, "RESET", { 108, 290 } },
-    { 0, 1, PortKind::controlVoltage, "PITCH", { 180, 290 } },
-    { 1, 1, PortKind::gate, "GATE", { 224, 290 } },
-    { 2, 1, PortKind::gate, "BAR", { 268, 290 } },
+const SectionRow looperSections[] {
+    { { 8, 46, 570, 76 }, "LOOP" },
+    { { 8, 132, 570, 74 }, "TAKE" },
+    { { 8, 208, 570, 38 }, "TRANSPORT" },
+    { { 8, 282, 570, 60 }, "IN / OUT" },
 };
 
 // The take strip, and the play position's travel along it.
@@ -69,49 +44,36 @@ const juce::Rectangle<int> MemoryCorePanel::takeLineArea { 20, 188, 240, 10 };
 MemoryCorePanel::MemoryCorePanel (juce::AudioProcessorValueTreeState& state, CableHost* host, int moduleIndex,
                                   const VexlorEditor::ModuleEntry& entry, const juce::String& bay, MemoryCore* looper)
     : PanelBase ("MEMORY CORE", "LOOP RECORDER", bay),
-      module (looper),
-      tempoKnob (state, entry.key + tempoSuffix, "TEMPO", 0),
-      barsBox (state, entry.key + modeBoxSpecs[0].suffix, modeBoxSpecs[0].items),
-      quantiseBox (state, entry.key + modeBoxSpecs[1].suffix, modeBoxSpecs[1].items)
+      module (looper)
 {
-    recButton.setColour (juce::TextButton::buttonOnColourId, currentTheme.capColour1);
-    for (const auto& spec : buttonSpecs)
-        if (spec.attachment != nullptr)
-        {
-            auto& button = this->*spec.button;
-            button.setClickingTogglesState (true);
-            this->*spec.attachment = std::make_unique<ButtonAttachment> (state, entry.key + spec.suffix, button);
-        }
+    const auto& key = entry.key;
+    tempoKnob = makeKnob (state, key, tempoRow);
+    barsBox = makeModeBox (state, key, barsRow);
+    quantiseBox = makeModeBox (state, key, quantiseRow);
+    recButton = makeSwitch (state, key, recRow);
+    playButton = makeSwitch (state, key, playRow);
+    overdubButton = makeSwitch (state, key, overdubRow);
+    addJacks (jacks, host, moduleIndex, looperJacks);
+
+    recButton->setColour (juce::TextButton::buttonOnColourId, currentTheme.capColour1);
     clearButton.onClick = [this] { clearTake(); };
 
-    for (size_t j = 0; j < jacks.size(); ++j)
-    {
-        const auto& spec = jackSpecs[j];
-        jacks[j] = std::make_unique<Jack> (host, moduleIndex, spec.port, spec.isOutput, spec.kind, spec.caption);
-    }
-
     showMakerBadge = false;
-
-    addAndMakeVisible (tempoKnob);
-    for (const auto& spec : modeBoxSpecs)
-        addAndMakeVisible (this->*spec.box);
-    for (const auto& spec : buttonSpecs)
-        addAndMakeVisible (this->*spec.button);
-    for (auto& jack : jacks)
-        addAndMakeVisible (*jack);
+    showChildren (*this, tempoKnob, barsBox, quantiseBox, recButton, playButton, overdubButton, clearButton, jacks);
 }
 
 MemoryCorePanel::~MemoryCorePanel() = default;
 
 void MemoryCorePanel::resized()
 {
-    tempoKnob.setBounds (tempoBounds);
-    for (const auto& spec : modeBoxSpecs)
-        (this->*spec.box).setBounds (spec.bounds);
-    for (const auto& spec : buttonSpecs)
-        (this->*spec.button).setBounds (spec.bounds);
-    for (size_t j = 0; j < jacks.size(); ++j)
-        jacks[j]->setTopLeftPosition (jackSpecs[j].topLeft);
+    tempoKnob->setBounds (tempoRow.bounds);
+    barsBox->setBounds (barsRow.bounds);
+    quantiseBox->setBounds (quantiseRow.bounds);
+    recButton->setBounds (recRow.bounds);
+    playButton->setBounds (playRow.bounds);
+    overdubButton->setBounds (overdubRow.bounds);
+    clearButton.setBounds (clearBounds);
+    place (jacks, looperJacks);
 }
 
 void MemoryCorePanel::clearTake()
@@ -128,10 +90,7 @@ juce::String MemoryCorePanel::getTakeLine() const
 
 void MemoryCorePanel::paintContents (juce::Graphics& g)
 {
-    drawSection (g, { 8, 46, 570, 76 }, "LOOP");
-    drawSection (g, { 8, 132, 570, 74 }, "TAKE");
-    drawSection (g, { 8, 208, 570, 38 }, "TRANSPORT");
-    drawSection (g, { 8, 282, 570, 60 }, "IN / OUT");
+    drawSections (g, looperSections);
 
     g.setColour (juce::Colour (0xff17171a));
     g.fillRoundedRectangle (strip, 3.0f);

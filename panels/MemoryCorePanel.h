@@ -33,11 +33,11 @@ public:
     static const juce::Rectangle<int> takeStripArea, takeLineArea;
 
     MemoryCore* const module;
-    LabeledKnob tempoKnob;
-    ModeBox barsBox, quantiseBox;
-    juce::TextButton recButton { "REC" }, playButton { "PLAY" }, overdubButton { "OVERDUB" }, clearButton { "CLEAR" };
-    std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> recAttachment, playAttachment, overdubAttachment;
-    std::array<std::unique_ptr<Jack>, 6> jacks; // pitch, gate and reset in; pitch, gate and bar out
+    std::unique_ptr<LabeledKnob> tempoKnob;
+    std::unique_ptr<ModeBox> barsBox, quantiseBox;
+    std::unique_ptr<SwitchButton> recButton, playButton, overdubButton;
+    juce::TextButton clearButton { "CLEAR" };
+    juce::OwnedArray<Jack> jacks; // pitch, gate and reset in; pitch, gate and bar out
 
     // The take display's copies of what the module published.
     float shownPosition = 0.0f; // fraction of the loop

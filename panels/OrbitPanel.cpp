@@ -10,12 +10,17 @@ const juce::Point<int> ringCentre { 370, 226 };
 constexpr float knobRing = 138.0f, lampRing = 170.0f, numberRing = 78.0f;
 
 const FlightPathPanel::Row::Layout orbitLayout {
-    { { { 14, 54, 58, 66 }, { 14, 124, 58, 66 }, { 14, 194, 58, 66 } } },
+    { {
+        { "RATE", ".rate", { 14, 54, 58, 66 } },
+        { "GLIDE", ".glide", { 14, 124, 58, 66 } },
+        { "STAGES", ".steps", { 14, 194, 58, 66 } },
+    } },
     { 14, 266, 58, 22 },
     { 14, 292, 58, 22 },
     { 14, 320, 58, 20 },
     { 14, 344, 108, 20 },
     { { { 14, 372 }, { 52, 372 }, { 90, 372 } } },
+    OrbitPanel::stageCount,
     [] (int k) { return juce::Rectangle<int> (34, 34).withCentre ({}) + OrbitPanel::onRing (k, knobRing); },
     [] (int k) { return juce::Rectangle<int> (20, 20).withCentre ({}) + OrbitPanel::onRing (k, lampRing); },
 };
@@ -24,7 +29,7 @@ const FlightPathPanel::Row::Layout orbitLayout {
 OrbitPanel::OrbitPanel (juce::AudioProcessorValueTreeState& state, CableHost* host, int moduleIndex,
                         const VexlorEditor::ModuleEntry& entry, const juce::String& bay)
     : PanelBase ("ORBIT", "TWELVE-STAGE CIRCULAR SEQUENCER", bay),
-      track (state, host, moduleIndex, entry.key, 0, stageCount)
+      track (state, host, moduleIndex, entry.key, 0, orbitLayout)
 {
     showMakerBadge = false;
     track.addTo (*this, { &track.runButton, &track.quantButton, &track.rootBox, &track.scaleBox });
@@ -42,7 +47,7 @@ juce::Point<int> OrbitPanel::onRing (int k, float radius)
 
 void OrbitPanel::resized()
 {
-    track.place (orbitLayout, {});
+    track.place ({});
 }
 
 void OrbitPanel::paintContents (juce::Graphics& g)

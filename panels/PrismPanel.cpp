@@ -11,7 +11,7 @@ namespace
 int bandTop (int c) { return 56 + 124 * c; }
 
 // The ids put the channel number between the instance key and the suffix.
-const KnobSpec channelKnobs[] {
+const KnobRow channelKnobs[] {
     { "FREQ", ".freq", { 12, -4, 62, 84 } },
     { "Q", ".q", { 78, 0, 52, 76 } },
     { "LEVEL", ".lev", { 134, 0, 52, 76 } },
@@ -20,7 +20,7 @@ const KnobSpec channelKnobs[] {
 
 // Channel c's ports are these plus c: the module lists all three audio inputs before the three
 // cutoff controls.
-const JackSpec channelJacks[] {
+const JackRow channelJacks[] {
     { "IN", 0, 0, PortKind::audio, { 252, -8 } },
     { "CV", PrismPanel::numChannels, 0, PortKind::controlVoltage, { 252, 32 } },
     { "OUT", 0, 1, PortKind::audio, { 252, 72 } },
@@ -43,13 +43,7 @@ PrismPanel::PrismPanel (juce::AudioProcessorValueTreeState& state, CableHost* ho
     showMakerBadge = false;
 
     for (auto& channel : channels)
-    {
-        for (auto* knob : channel.knobs)
-            addAndMakeVisible (knob);
-        for (auto* jack : channel.jacks)
-            addAndMakeVisible (jack);
-        addAndMakeVisible (channel.lamp);
-    }
+        showChildren (*this, channel.knobs, channel.jacks, channel.lamp);
 }
 
 PrismPanel::~PrismPanel() = default;
@@ -59,9 +53,10 @@ void PrismPanel::resized()
     for (int c = 0; c < numChannels; ++c)
     {
         auto& channel = channels[(size_t) c];
-        placeKnobs (channel.knobs, channelKnobs, bandTop (c));
-        placeJacks (channel.jacks, channelJacks, bandTop (c));
-        channel.lamp.setBounds (lampBounds.translated (0, bandTop (c)));
+        const juce::Point<int> band { 0, bandTop (c) };
+        place (channel.knobs, channelKnobs, band);
+        place (channel.jacks, channelJacks, band);
+        channel.lamp.setBounds (lampBounds + band);
     }
 }
 

@@ -24,13 +24,11 @@ public:
 
     juce::OwnedArray<LabeledKnob> knobs; // RATE, SWING, DIV A, DIV B, LIMIT, DENSITY
     juce::OwnedArray<ModeBox> modeBoxes; // the ratchet rule, the division set
-    juce::TextButton runButton { "RUN" };
+    std::unique_ptr<SwitchButton> runButton;
     juce::OwnedArray<Jack> jacks;        // CLK, RAT IN, TICK, TOCK, DIV A, DIV B, RATCHET
     std::array<Led, 4> lamps;            // the module's pulseLamps: tick, divA, divB, ratchet
 
 private:
-    std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> runAttachment;
-
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PulsarPanel)
 };
 } // namespace vexlor

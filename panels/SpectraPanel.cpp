@@ -2,26 +2,31 @@
 #include "modules/SharedTables.h"
 #include "modules/Spectra.h"
 #include "panels/PanelTables.h"
-#include "panels/Theme.h"
 
 namespace vexlor
 {
 namespace
 {
-const KnobSpec spectraKnobs[] {
+const KnobRow spectraKnobs[] {
     { "Q", ".q", { 18, 268, 58, 76 } },
     { "RESPONSE", ".response", { 84, 268, 66, 76 } },
     { "TILT", ".tilt", { 158, 268, 58, 76 } },
     { "LEVEL", ".level", { 224, 268, 58, 76 } },
 };
 
-const JackSpec spectraJacks[] {
+const JackRow spectraJacks[] {
     { "IN", 0, 0, PortKind::audio, { 310, 268 } },
     { "MOD", 1, 0, PortKind::audio, { 350, 268 } },
     { "TILT", 2, 0, PortKind::controlVoltage, { 390, 268 } },
     { "ODD", 0, 1, PortKind::audio, { 310, 318 } },
     { "EVEN", 1, 1, PortKind::audio, { 350, 318 } },
     { "ALL", 2, 1, PortKind::audio, { 390, 318 } },
+};
+
+const SectionRow spectraSections[] {
+    { { 8, 46, 584, 200 }, "16 BAND FILTER BANK" },
+    { { 8, 256, 284, 100 }, "RESPONSE" },
+    { { 300, 256, 292, 100 }, "SIGNAL" },
 };
 
 // Band b (from 0) stands in a 35-pixel column.
@@ -51,28 +56,23 @@ SpectraPanel::SpectraPanel (juce::AudioProcessorValueTreeState& state, CableHost
 
     showMakerBadge = false;
 
-    for (auto* knob : knobs)
-        addAndMakeVisible (knob);
+    showChildren (*this, knobs);
     for (int b = 0; b < numBands; ++b)
-    {
-        addAndMakeVisible (bandSliders[b]);
-        addAndMakeVisible (bandLamps[(size_t) b]);
-    }
-    for (auto* jack : jacks)
-        addAndMakeVisible (jack);
+        showChildren (*this, *bandSliders[b], bandLamps[(size_t) b]);
+    showChildren (*this, jacks);
 }
 
 SpectraPanel::~SpectraPanel() = default;
 
 void SpectraPanel::resized()
 {
-    placeKnobs (knobs, spectraKnobs);
+    place (knobs, spectraKnobs);
     for (int b = 0; b < numBands; ++b)
     {
         bandSliders[b]->setBounds (sliderBounds (b));
         bandLamps[(size_t) b].setBounds (lampBounds (b));
     }
-    placeJacks (jacks, spectraJacks);
+    place (jacks, spectraJacks);
 }
 
 juce::String SpectraPanel::bandLabel (float centreHz)
@@ -85,9 +85,7 @@ juce::String SpectraPanel::bandLabel (float centreHz)
 
 void SpectraPanel::paintContents (juce::Graphics& g)
 {
-    drawSection (g, { 8, 46, 584, 200 }, "16 BAND FILTER BANK");
-    drawSection (g, { 8, 256, 284, 100 }, "RESPONSE");
-    drawSection (g, { 300, 256, 292, 100 }, "SIGNAL");
+    drawSections (g, spectraSections);
 
     g.setColour (currentTheme.legend);
     g.setFont (juce::Font (6.5f));

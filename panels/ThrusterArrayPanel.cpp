@@ -1,20 +1,22 @@
 #include "panels/ThrusterArrayPanel.h"
 #include "modules/ThrusterArray.h"
+#include "panels/PanelTables.h"
 
 namespace vexlor
 {
 namespace
 {
-// Channel c's band lies 96 pixels below channel c - 1's; the positions below are within a band.
-int bandTop (int c) { return 54 + 96 * c; }
+// Channel c's controls sit 96 pixels below channel c - 1's; the rows place channel 1's. The ids put
+// the channel number between the instance key and the suffix; channel c's jacks are port c.
+constexpr int bandPitch = 96;
 
-const juce::Rectangle<int> attackBounds { 64, 0, 56, 80 };
-const juce::Rectangle<int> decayBounds { 122, 0, 56, 80 };
-const juce::Rectangle<int> modeBounds { 182, 32, 64, 20 };
-const juce::Rectangle<int> pulseBounds { 16, 2, 46, 20 };
-const juce::Point<int> trigTopLeft { 14, 30 };
-const juce::Point<int> outTopLeft { 248, 30 };
-const juce::Rectangle<int> lampBounds { 261, -3, 24, 24 };
+const KnobRow attackRow { "ATTACK", ".attack", { 64, 54, 56, 80 } };
+const KnobRow decayRow { "DECAY", ".decay", { 122, 54, 56, 80 } };
+const ModeBoxRow modeRow { ".mode", { "TRANSIENT", "SUSTAINED", "CYCLIC" }, { 182, 86, 64, 20 } };
+const juce::Rectangle<int> pulseBounds { 16, 56, 46, 20 };
+const JackRow trigRow { "TRIG", 0, 0, PortKind::gate, { 14, 84 } };
+const JackRow outRow { "OUT", 0, 1, PortKind::controlVoltage, { 248, 84 } };
+const juce::Rectangle<int> lampBounds { 261, 51, 24, 24 };
 } // namespace
 
 ThrusterArrayPanel::ThrusterArrayPanel (juce::AudioProcessorValueTreeState& state, CableHost* host,
@@ -24,14 +26,13 @@ ThrusterArrayPanel::ThrusterArrayPanel (juce::AudioProcessorValueTreeState& stat
 {
     for (size_t c = 0; c < numChannels; ++c)
     {
-        const int channel = (int) c;
-        const auto prefix = entry.key + juce::String (channel + 1);
-        attackKnobs[c] = std::make_unique<LabeledKnob> (state, prefix + ".attack", "ATTACK", 0);
-        decayKnobs[c] = std::make_unique<LabeledKnob> (state, prefix + ".decay", "DECAY", 0);
-        modeBoxes[c] = std::make_unique<ModeBox> (state, prefix + ".mode", juce::StringArray { "TRANSIENT", "SUSTAINED", "CYCLIC" });
+        const auto prefix = entry.key + juce::String ((int) c + 1);
+        attackKnobs[c] = makeKnob (state, prefix, attackRow);
+        decayKnobs[c] = makeKnob (state, prefix, decayRow);
+        modeBoxes[c] = makeModeBox (state, prefix, modeRow);
         pulseButtons[c] = std::make_unique<HoldButton> ("PULSE");
-        trigJacks[c] = std::make_unique<Jack> (host, moduleIndex, channel, 0, PortKind::gate, "TRIG");
-        outJacks[c] = std::make_unique<Jack> (host, moduleIndex, channel, 1, PortKind::controlVoltage, "OUT");
+        trigJacks[c] = makeJack (host, moduleIndex, trigRow, (int) c);
+        outJacks[c] = makeJack (host, moduleIndex, outRow, (int) c);
 
         // While held, the button is the channel's trigger; the module reads the flag once a block.
         pulseButtons[c]->onHoldChange = [module, c] (bool isDown)
@@ -39,17 +40,9 @@ ThrusterArrayPanel::ThrusterArrayPanel (juce::AudioProcessorValueTreeState& stat
             if (module != nullptr)
                 module->panelTrigger[c].exchange (isDown);
         };
-    }
 
-    for (size_t c = 0; c < numChannels; ++c)
-    {
-        addAndMakeVisible (*attackKnobs[c]);
-        addAndMakeVisible (*decayKnobs[c]);
-        addAndMakeVisible (*modeBoxes[c]);
-        addAndMakeVisible (*pulseButtons[c]);
-        addAndMakeVisible (*trigJacks[c]);
-        addAndMakeVisible (*outJacks[c]);
-        addAndMakeVisible (channelLamps[c]);
+        showChildren (*this, attackKnobs[c], decayKnobs[c], modeBoxes[c], pulseButtons[c], trigJacks[c], outJacks[c],
+                      channelLamps[c]);
     }
 }
 
@@ -57,17 +50,13 @@ ThrusterArrayPanel::~ThrusterArrayPanel() = default;
 
 void ThrusterArrayPanel::resized()
 {
-    for (size_t c = 0; c < numChannels; ++c)
-    {
-        const auto y = bandTop ((int) c);
-        attackKnobs[c]->setBounds (attackBounds.translated (0, y));
-        decayKnobs[c]->setBounds (decayBounds.translated (0, y));
-        modeBoxes[c]->setBounds (modeBounds.translated (0, y));
-        pulseButtons[c]->setBounds (pulseBounds.translated (0, y));
-        trigJacks[c]->setTopLeftPosition (trigTopLeft.translated (0, y));
-        outJacks[c]->setTopLeftPosition (outTopLeft.translated (0, y));
-        channelLamps[c].setBounds (lampBounds.translated (0, y));
-    }
+    placeInBands (attackKnobs, attackRow, bandPitch);
+    placeInBands (decayKnobs, decayRow, bandPitch);
+    placeInBands (modeBoxes, modeRow, bandPitch);
+    placeInBands (pulseButtons, pulseBounds, bandPitch);
+    placeInBands (trigJacks, trigRow, bandPitch);
+    placeInBands (outJacks, outRow, bandPitch);
+    placeInBands (channelLamps, lampBounds, bandPitch);
 }
 
 void ThrusterArrayPanel::paintContents (juce::Graphics& g)
@@ -84,6 +73,6 @@ void ThrusterArrayPanel::update (const ThrusterArray& module)
 void drawChannelSections (juce::Graphics& g)
 {
     for (int k = 1; k <= 4; ++k)
-        PanelBase::drawSection (g, { 8, 46 + 96 * (k - 1), 284, 92 }, "CH " + juce::String (k));
+        PanelBase::drawSection (g, { 8, 46 + bandPitch * (k - 1), 284, 92 }, "CH " + juce::String (k));
 }
 } // namespace vexlor

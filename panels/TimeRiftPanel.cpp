@@ -1,13 +1,12 @@
 #include "panels/TimeRiftPanel.h"
 #include "modules/TimeRift.h"
 #include "panels/PanelTables.h"
-#include "panels/Theme.h"
 
 namespace vexlor
 {
 namespace
 {
-const KnobSpec timeRiftKnobs[TimeRiftPanel::numKnobs] {
+const KnobRow timeRiftKnobs[TimeRiftPanel::numKnobs] {
     { "TIME A", ".timeA", { 14, 58, 86, 96 } },
     { "TIME B", ".timeB", { 104, 58, 86, 96 } },
     { "FEEDBACK", ".fb", { 196, 52, 86, 90 } },
@@ -29,7 +28,7 @@ const Shown knobShown[TimeRiftPanel::numKnobs] {
     Shown::always,   Shown::always,   Shown::synced,  Shown::synced,          Shown::synced,
 };
 
-const JackSpec timeRiftJacks[] {
+const JackRow timeRiftJacks[] {
     { "IN A", 0, 0, PortKind::audio, { 84, 332 } },
     { "IN B", 1, 0, PortKind::audio, { 122, 332 } },
     { "CV A", 2, 0, PortKind::controlVoltage, { 84, 378 } },
@@ -38,42 +37,38 @@ const JackSpec timeRiftJacks[] {
     { "OUT B", 1, 1, PortKind::audio, { 244, 332 } },
 };
 
-const juce::Rectangle<int> syncBounds { 14, 160, 54, 20 };
-const juce::Rectangle<int> pingPongBounds { 72, 160, 78, 20 };
+const SwitchRow syncRow { "SYNC", ".sync", { 14, 160, 54, 20 } };
+const SwitchRow pingPongRow { "PING-PONG", ".pingpong", { 72, 160, 78, 20 } };
 const juce::Rectangle<int> lineLampBounds[] { { 167, 331, 22, 22 }, { 167, 377, 22, 22 } };
+
+const SectionRow timeRiftSections[] {
+    { { 8, 46, 284, 158 }, "DELAY" },
+    { { 8, 204, 284, 110 }, "CHARACTER" },
+    { { 8, 322, 284, 104 }, "SIGNAL" },
+};
+
+const LegendRow timeRiftLegends[] { { "TIME CV", { 84, 368, 72, 9 }, 7.5f } };
 } // namespace
 
 TimeRiftPanel::TimeRiftPanel (juce::AudioProcessorValueTreeState& state, CableHost* host, int moduleIndex,
                               const VexlorEditor::ModuleEntry& entry, const juce::String& bay)
     : PanelBase ("TIME RIFT", "DELAY", bay)
 {
-    using ButtonAttachment = juce::AudioProcessorValueTreeState::ButtonAttachment;
-
     addKnobs (knobs, state, entry.key, timeRiftKnobs);
-
-    for (auto* button : { &syncButton, &pingPongButton })
-        button->setClickingTogglesState (true);
-    syncAttachment = std::make_unique<ButtonAttachment> (state, entry.key + ".sync", syncButton);
-    pingPongAttachment = std::make_unique<ButtonAttachment> (state, entry.key + ".pingpong", pingPongButton);
-    syncParameter = state.getParameter (entry.key + ".sync");
-
-    for (auto* knob : knobs)
-        addAndMakeVisible (knob);
-    addAndMakeVisible (syncButton);
-    addAndMakeVisible (pingPongButton);
+    syncButton = makeSwitch (state, entry.key, syncRow);
+    pingPongButton = makeSwitch (state, entry.key, pingPongRow);
+    syncParameter = state.getParameter (syncButton->paramId);
+    showChildren (*this, knobs, syncButton, pingPongButton);
 
     // A button reports a change of its toggle state after its attachment has written the
     // parameter, and also when the attachment follows a change made elsewhere (a patch load, the
     // host, the undo history), so the knobs follow the parameters whoever sets them.
-    syncButton.onStateChange = [this] { updateSyncVisibility(); };
-    pingPongButton.onStateChange = [this] { updateSyncVisibility(); };
+    syncButton->onStateChange = [this] { updateSyncVisibility(); };
+    pingPongButton->onStateChange = [this] { updateSyncVisibility(); };
     updateSyncVisibility();
 
     addJacks (jacks, host, moduleIndex, timeRiftJacks);
-    for (auto* jack : jacks)
-        addAndMakeVisible (jack);
-    for (auto& lamp : lineLamps)
-        addAndMakeVisible (lamp);
+    showChildren (*this, jacks, lineLamps);
 }
 
 TimeRiftPanel::~TimeRiftPanel() = default;
@@ -81,7 +76,7 @@ TimeRiftPanel::~TimeRiftPanel() = default;
 void TimeRiftPanel::updateSyncVisibility()
 {
     const bool sync = syncParameter != nullptr && syncParameter->getValue() > 0.5f;
-    const bool pingPong = pingPongButton.getToggleState();
+    const bool pingPong = pingPongButton->getToggleState();
 
     for (int i = 0; i < knobs.size(); ++i)
     {
@@ -98,23 +93,17 @@ void TimeRiftPanel::updateSyncVisibility()
 
 void TimeRiftPanel::resized()
 {
-    placeKnobs (knobs, timeRiftKnobs);
-    syncButton.setBounds (syncBounds);
-    pingPongButton.setBounds (pingPongBounds);
-    placeJacks (jacks, timeRiftJacks);
-    for (size_t i = 0; i < lineLamps.size(); ++i)
-        lineLamps[i].setBounds (lineLampBounds[i]);
+    place (knobs, timeRiftKnobs);
+    syncButton->setBounds (syncRow.bounds);
+    pingPongButton->setBounds (pingPongRow.bounds);
+    place (jacks, timeRiftJacks);
+    place (lineLamps, lineLampBounds);
 }
 
 void TimeRiftPanel::paintContents (juce::Graphics& g)
 {
-    drawSection (g, { 8, 46, 284, 158 }, "DELAY");
-    drawSection (g, { 8, 204, 284, 110 }, "CHARACTER");
-    drawSection (g, { 8, 322, 284, 104 }, "SIGNAL");
-
-    g.setColour (currentTheme.legend);
-    g.setFont (juce::Font (7.5f));
-    g.drawText ("TIME CV", 84, 368, 72, 9, juce::Justification::centredLeft, true);
+    drawSections (g, timeRiftSections);
+    printLegends (g, timeRiftLegends);
 }
 
 void TimeRiftPanel::update (const TimeRift& module)

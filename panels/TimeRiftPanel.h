@@ -29,12 +29,11 @@ public:
     enum Knob { timeA, timeB, feedback, crossFeed, damp, rate, depth, mix, divA, divB, tempo, numKnobs };
 
     juce::OwnedArray<LabeledKnob> knobs;
-    juce::TextButton syncButton { "SYNC" }, pingPongButton { "PING-PONG" };
+    std::unique_ptr<SwitchButton> syncButton, pingPongButton;
     juce::OwnedArray<Jack> jacks;   // IN A, IN B, CV A, CV B, then OUT A, OUT B
     std::array<Led, 2> lineLamps;   // the module's delayLevels, line A first
 
 private:
-    std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> syncAttachment, pingPongAttachment;
     juce::RangedAudioParameter* syncParameter = nullptr;
 };
 } // namespace vexlor

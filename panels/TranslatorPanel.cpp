@@ -1,23 +1,15 @@
 #include "panels/TranslatorPanel.h"
 #include "modules/Translator.h"
-#include "panels/Theme.h"
+#include "panels/PanelTables.h"
 
 namespace vexlor
 {
 namespace
 {
-struct JackSpec
-{
-    const char* caption;
-    int port;
-    PortKind kind;
-    juce::Point<int> topLeft;
-};
-
-const JackSpec translatorJacks[] {
-    { "PITCH", Translator::pitchOut, PortKind::controlVoltage, { 48, 76 } },
-    { "PULSE", Translator::pulseOut, PortKind::gate, { 48, 148 } },
-    { "VEL", Translator::velOut, PortKind::controlVoltage, { 48, 220 } },
+const JackRow translatorJacks[] {
+    { "PITCH", Translator::pitchOut, 1, PortKind::controlVoltage, { 48, 76 } },
+    { "PULSE", Translator::pulseOut, 1, PortKind::gate, { 48, 148 } },
+    { "VEL", Translator::velOut, 1, PortKind::controlVoltage, { 48, 220 } },
 };
 
 const juce::Rectangle<int> gateLampBounds { 87, 49, 24, 24 };
@@ -26,20 +18,15 @@ const juce::Rectangle<int> gateLampBounds { 87, 49, 24, 24 };
 TranslatorPanel::TranslatorPanel (CableHost* host, int moduleIndex)
     : PanelBase ("TRANSLATOR", "MIDI TO CONTROL VOLTAGE", {})
 {
-    for (const auto& spec : translatorJacks)
-        jacks.add (new Jack (host, moduleIndex, spec.port, 1, spec.kind, spec.caption));
-
-    for (auto* jack : jacks)
-        addAndMakeVisible (jack);
-    addAndMakeVisible (gateLamp);
+    addJacks (jacks, host, moduleIndex, translatorJacks);
+    showChildren (*this, jacks, gateLamp);
 }
 
 TranslatorPanel::~TranslatorPanel() = default;
 
 void TranslatorPanel::resized()
 {
-    for (int i = 0; i < jacks.size(); ++i)
-        jacks[i]->setTopLeftPosition (translatorJacks[i].topLeft);
+    place (jacks, translatorJacks);
     gateLamp.setBounds (gateLampBounds);
 }
 

@@ -1,75 +1,63 @@
 #include "panels/UncertaintyDrivePanel.h"
 #include "modules/UncertaintyDrive.h"
-#include "panels/Theme.h"
+#include "panels/PanelTables.h"
 
 namespace vexlor
 {
 namespace
 {
-struct KnobSpec
-{
-    LabeledKnob UncertaintyDrivePanel::*knob;
-    const char* suffix;
-    const char* caption;
-    juce::Rectangle<int> bounds;
-};
-
-const KnobSpec knobSpecs[] {
-    { &UncertaintyDrivePanel::rate1Knob, ".rate1", "RATE 1", { 12, 124, 56, 62 } },
-    { &UncertaintyDrivePanel::rate2Knob, ".rate2", "RATE 2", { 12, 188, 56, 62 } },
-    { &UncertaintyDrivePanel::statesKnob, ".n", "N", { 12, 270, 56, 64 } },
-    { &UncertaintyDrivePanel::skewKnob, ".skew", "SKEW", { 12, 356, 56, 64 } },
-};
-
-struct JackSpec
-{
-    int port;
-    int isOutput;
-    PortKind kind;
-    const char* caption;
-    juce::Point<int> topLeft;
+const KnobRow uncertaintyKnobs[] {
+    { "RATE 1", ".rate1", { 12, 124, 56, 62 } },
+    { "RATE 2", ".rate2", { 12, 188, 56, 62 } },
+    { "N", ".n", { 12, 270, 56, 64 } },
+    { "SKEW", ".skew", { 12, 356, 56, 64 } },
 };
 
 // In list order: each section's inputs next to the outputs they drive.
-const JackSpec jackSpecs[] {
-    { 0, 1, PortKind::audio, "WHITE", { 24, 58 } },
-    { 1, 1, PortKind::audio, "PINK", { 72, 58 } },
-    { 2, 1, PortKind::audio, "RED", { 120, 58 } },
-    { 0, 0, PortKind::controlVoltage, "CV", { 76, 132 } },
-    { 3, 1, PortKind::controlVoltage, "OUT", { 114, 132 } },
-    { 1, 0, PortKind::controlVoltage, "CV", { 76, 196 } },
-    { 4, 1, PortKind::controlVoltage, "OUT", { 114, 196 } },
-    { 2, 0, PortKind::gate, "PULSE", { 80, 276 } },
-    { 5, 1, PortKind::controlVoltage, "OUT", { 124, 276 } },
-    { 3, 0, PortKind::gate, "IN 1", { 76, 354 } },
-    { 6, 1, PortKind::controlVoltage, "OUT 1", { 112, 354 } },
-    { 4, 0, PortKind::gate, "IN 2", { 150, 354 } },
-    { 7, 1, PortKind::controlVoltage, "OUT 2", { 186, 354 } },
+const JackRow uncertaintyJacks[] {
+    { "WHITE", 0, 1, PortKind::audio, { 24, 58 } },
+    { "PINK", 1, 1, PortKind::audio, { 72, 58 } },
+    { "RED", 2, 1, PortKind::audio, { 120, 58 } },
+    { "CV", 0, 0, PortKind::controlVoltage, { 76, 132 } },
+    { "OUT", 3, 1, PortKind::controlVoltage, { 114, 132 } },
+    { "CV", 1, 0, PortKind::controlVoltage, { 76, 196 } },
+    { "OUT", 4, 1, PortKind::controlVoltage, { 114, 196 } },
+    { "PULSE", 2, 0, PortKind::gate, { 80, 276 } },
+    { "OUT", 5, 1, PortKind::controlVoltage, { 124, 276 } },
+    { "IN 1", 3, 0, PortKind::gate, { 76, 354 } },
+    { "OUT 1", 6, 1, PortKind::controlVoltage, { 112, 354 } },
+    { "IN 2", 4, 0, PortKind::gate, { 150, 354 } },
+    { "OUT 2", 7, 1, PortKind::controlVoltage, { 186, 354 } },
 };
 
 const juce::Rectangle<int> smoothLamp1Bounds { 156, 128, 24, 24 };
 const juce::Rectangle<int> smoothLamp2Bounds { 156, 192, 24, 24 };
+
+const SectionRow uncertaintySections[] {
+    { { 8, 46, 284, 64 }, "NOISE" },
+    { { 8, 116, 284, 140 }, "SMOOTH RANDOM" },
+    { { 8, 262, 284, 80 }, "STEPPED RANDOM" },
+    { { 8, 348, 284, 80 }, "HELD RANDOM" },
+};
+
+const LegendRow uncertaintyLegends[] { { "2^N STATES", { 152, 296, 66, 9 }, 7.5f } };
 } // namespace
 
 UncertaintyDrivePanel::UncertaintyDrivePanel (juce::AudioProcessorValueTreeState& state, CableHost* cableHost,
                                               int module, const VexlorEditor::ModuleEntry& entry,
                                               const juce::String& bay)
     : PanelBase ("UNCERTAINTY DRIVE", "NOISE + RANDOM VOLTAGES", bay),
-      rate1Knob (state, entry.key + knobSpecs[0].suffix, knobSpecs[0].caption, 0),
-      rate2Knob (state, entry.key + knobSpecs[1].suffix, knobSpecs[1].caption, 0),
-      statesKnob (state, entry.key + knobSpecs[2].suffix, knobSpecs[2].caption, 0),
-      skewKnob (state, entry.key + knobSpecs[3].suffix, knobSpecs[3].caption, 0),
       host (cableHost),
       moduleIndex (module)
 {
+    addKnobs (knobs, state, entry.key, uncertaintyKnobs);
+
     showMakerBadge = false;
 
-    for (const auto& spec : knobSpecs)
-        addAndMakeVisible (this->*spec.knob);
-    for (const auto& spec : jackSpecs)
-        addJack (spec.port, spec.isOutput, spec.kind, spec.caption);
-    addAndMakeVisible (smoothLamp1);
-    addAndMakeVisible (smoothLamp2);
+    showChildren (*this, knobs);
+    for (const auto& row : uncertaintyJacks)
+        addJack (row.port, row.isOutput, row.kind, row.caption);
+    showChildren (*this, smoothLamp1, smoothLamp2);
 }
 
 UncertaintyDrivePanel::~UncertaintyDrivePanel() = default;
@@ -81,24 +69,16 @@ void UncertaintyDrivePanel::addJack (int jackIndex, int isOutput, int signalKind
 
 void UncertaintyDrivePanel::resized()
 {
-    for (const auto& spec : knobSpecs)
-        (this->*spec.knob).setBounds (spec.bounds);
-    for (int i = 0; i < jacks.size(); ++i)
-        jacks[i]->setTopLeftPosition (jackSpecs[i].topLeft);
+    place (knobs, uncertaintyKnobs);
+    place (jacks, uncertaintyJacks);
     smoothLamp1.setBounds (smoothLamp1Bounds);
     smoothLamp2.setBounds (smoothLamp2Bounds);
 }
 
 void UncertaintyDrivePanel::paintContents (juce::Graphics& g)
 {
-    drawSection (g, { 8, 46, 284, 64 }, "NOISE");
-    drawSection (g, { 8, 116, 284, 140 }, "SMOOTH RANDOM");
-    drawSection (g, { 8, 262, 284, 80 }, "STEPPED RANDOM");
-    drawSection (g, { 8, 348, 284, 80 }, "HELD RANDOM");
-
-    g.setColour (currentTheme.legend);
-    g.setFont (juce::Font (7.5f));
-    g.drawText ("2^N STATES", 152, 296, 66, 9, juce::Justification::centredLeft, true);
+    drawSections (g, uncertaintySections);
+    printLegends (g, uncertaintyLegends);
 }
 
 void UncertaintyDrivePanel::update (const UncertaintyDrive& module)

@@ -25,9 +25,9 @@ public:
     // Makes a jack of this module, appends it to the list and shows it at once.
     void addJack (int jackIndex, int isOutput, int signalKind, const juce::String& caption);
 
-    LabeledKnob rate1Knob, rate2Knob, statesKnob, skewKnob;
-    Led smoothLamp1, smoothLamp2; // the module's fluctLamps
-    juce::OwnedArray<Jack> jacks;   // section by section, inputs and outputs interleaved
+    juce::OwnedArray<LabeledKnob> knobs; // RATE 1, RATE 2, N, SKEW
+    Led smoothLamp1, smoothLamp2;        // the module's fluctLamps
+    juce::OwnedArray<Jack> jacks;        // section by section, inputs and outputs interleaved
 
 private:
     CableHost* const host;

@@ -1,54 +1,37 @@
 #include "panels/VectorFieldPanel.h"
 #include "modules/VectorField.h"
-#include "panels/Theme.h"
+#include "panels/PanelTables.h"
 
 namespace vexlor
 {
 namespace
 {
-using Knobs = std::array<std::unique_ptr<LabeledKnob>, VectorFieldPanel::numSources>;
-using Jacks = std::array<std::unique_ptr<Jack>, VectorFieldPanel::numSources>;
-
-// Channel c (from 0) sits one row below channel c - 1; bounds are channel 1's.
+// Channel c (from 0) sits one 84-pixel row below channel c - 1; the rows place channel 1's. The
+// ids put the channel number between the instance key and the suffix; channel c's jacks are the
+// row's input plus c.
 constexpr int rowPitch = 84;
 
-struct ChannelKnob
-{
-    Knobs VectorFieldPanel::*knobs;
-    const char* suffix;
-    const char* caption;
-    juce::Rectangle<int> bounds;
+const KnobRow levelRow { "LEVEL", ".level", { 12, 50, 50, 56 } };
+const KnobRow angleRow { "ANGLE", ".angle", { 64, 52, 46, 52 } };
+const KnobRow radiusRow { "RADIUS", ".radius", { 112, 52, 46, 52 } };
+const KnobRow rateRow { "RATE", ".rate", { 160, 52, 46, 52 } };
+const SwitchRow reverseRow { "REV", ".dir", { 210, 64, 38, 20 } };
+const JackRow inputRow { "IN", 0, 0, PortKind::audio, { 254, 48 } };
+const JackRow xRow { "X", 4, 0, PortKind::controlVoltage, { 254, 88 } };
+const JackRow yRow { "Y", 8, 0, PortKind::controlVoltage, { 292, 88 } };
+
+// Two to a row.
+const JackRow outputRows[] {
+    { "FRONT L", 0, 1, PortKind::audio, { 340, 300 } },
+    { "FRONT R", 1, 1, PortKind::audio, { 386, 300 } },
+    { "REAR L", 2, 1, PortKind::audio, { 340, 360 } },
+    { "REAR R", 3, 1, PortKind::audio, { 386, 360 } },
 };
 
-const ChannelKnob channelKnobs[] {
-    { &VectorFieldPanel::levelKnobs, ".level", "LEVEL", { 12, 50, 50, 56 } },
-    { &VectorFieldPanel::angleKnobs, ".angle", "ANGLE", { 64, 52, 46, 52 } },
-    { &VectorFieldPanel::radiusKnobs, ".radius", "RADIUS", { 112, 52, 46, 52 } },
-    { &VectorFieldPanel::rateKnobs, ".rate", "RATE", { 160, 52, 46, 52 } },
+const SectionRow outputAndFieldSections[] {
+    { { 338, 290, 246, 138 }, "QUAD OUTPUTS" },
+    { { 344, 54, 234, 222 }, "SPATIAL FIELD" },
 };
-
-const char* const reverseSuffix = ".dir";
-const juce::Rectangle<int> firstReverseButton { 210, 64, 38, 20 };
-
-// Channel c's jack of a row is input firstPort + c.
-struct ChannelJack
-{
-    Jacks VectorFieldPanel::*jacks;
-    int firstPort;
-    PortKind kind;
-    const char* caption;
-    juce::Point<int> topLeft;
-};
-
-const ChannelJack channelJacks[] {
-    { &VectorFieldPanel::inputJacks, 0, PortKind::audio, "IN", { 254, 48 } },
-    { &VectorFieldPanel::xJacks, 4, PortKind::controlVoltage, "X", { 254, 88 } },
-    { &VectorFieldPanel::yJacks, 8, PortKind::controlVoltage, "Y", { 292, 88 } },
-};
-
-// Output j, two to a row.
-const char* const outputCaptions[] { "FRONT L", "FRONT R", "REAR L", "REAR R" };
-juce::Point<int> outputTopLeft (int j) { return { j % 2 == 0 ? 340 : 386, 60 * (j / 2 + 5) }; }
 
 // The largest dot (level 1) has radius 9; its outline reaches 0.6 further and smoothing one pixel.
 constexpr int dotReach = 11;
@@ -61,53 +44,41 @@ VectorFieldPanel::VectorFieldPanel (juce::AudioProcessorValueTreeState& state, C
                                     const VexlorEditor::ModuleEntry& entry, const juce::String& bay)
     : PanelBase ("VECTOR FIELD", "QUAD SPATIAL ROUTER", bay)
 {
-    for (int c = 0; c < numSources; ++c)
-    {
-        const auto channel = entry.key + juce::String (c + 1);
-        for (const auto& spec : channelKnobs)
-            (this->*spec.knobs)[(size_t) c] = std::make_unique<LabeledKnob> (state, channel + spec.suffix, spec.caption, 0);
-
-        auto& reverse = reverseButtons[(size_t) c];
-        reverse = std::make_unique<juce::TextButton> ("REV");
-        reverse->setClickingTogglesState (true);
-        reverseAttachments[(size_t) c] = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (
-            state, channel + reverseSuffix, *reverse);
-
-        for (const auto& spec : channelJacks)
-            (this->*spec.jacks)[(size_t) c] = std::make_unique<Jack> (host, moduleIndex, spec.firstPort + c, 0, spec.kind, spec.caption);
-    }
-    for (int j = 0; j < numSources; ++j)
-        outputJacks[(size_t) j] = std::make_unique<Jack> (host, moduleIndex, j, 1, PortKind::audio, outputCaptions[j]);
-
     showMakerBadge = false;
 
     for (size_t c = 0; c < numSources; ++c)
     {
-        for (const auto& spec : channelKnobs)
-            addAndMakeVisible (*(this->*spec.knobs)[c]);
-        addAndMakeVisible (*reverseButtons[c]);
-        for (const auto& spec : channelJacks)
-            addAndMakeVisible (*(this->*spec.jacks)[c]);
+        const auto prefix = entry.key + juce::String ((int) c + 1);
+        levelKnobs[c] = makeKnob (state, prefix, levelRow);
+        angleKnobs[c] = makeKnob (state, prefix, angleRow);
+        radiusKnobs[c] = makeKnob (state, prefix, radiusRow);
+        rateKnobs[c] = makeKnob (state, prefix, rateRow);
+        reverseButtons[c] = makeSwitch (state, prefix, reverseRow);
+        inputJacks[c] = makeJack (host, moduleIndex, inputRow, (int) c);
+        xJacks[c] = makeJack (host, moduleIndex, xRow, (int) c);
+        yJacks[c] = makeJack (host, moduleIndex, yRow, (int) c);
+
+        showChildren (*this, levelKnobs[c], angleKnobs[c], radiusKnobs[c], rateKnobs[c], reverseButtons[c],
+                      inputJacks[c], xJacks[c], yJacks[c]);
     }
-    for (auto& jack : outputJacks)
-        addAndMakeVisible (*jack);
+
+    addJacks (outputJacks, host, moduleIndex, outputRows);
+    showChildren (*this, outputJacks);
 }
 
 VectorFieldPanel::~VectorFieldPanel() = default;
 
 void VectorFieldPanel::resized()
 {
-    for (int c = 0; c < numSources; ++c)
-    {
-        const auto row = rowPitch * c;
-        for (const auto& spec : channelKnobs)
-            (this->*spec.knobs)[(size_t) c]->setBounds (spec.bounds.translated (0, row));
-        reverseButtons[(size_t) c]->setBounds (firstReverseButton.translated (0, row));
-        for (const auto& spec : channelJacks)
-            (this->*spec.jacks)[(size_t) c]->setTopLeftPosition (spec.topLeft.translated (0, row));
-    }
-    for (int j = 0; j < numSources; ++j)
-        outputJacks[(size_t) j]->setTopLeftPosition (outputTopLeft (j));
+    placeInBands (levelKnobs, levelRow, rowPitch);
+    placeInBands (angleKnobs, angleRow, rowPitch);
+    placeInBands (radiusKnobs, radiusRow, rowPitch);
+    placeInBands (rateKnobs, rateRow, rowPitch);
+    placeInBands (reverseButtons, reverseRow, rowPitch);
+    placeInBands (inputJacks, inputRow, rowPitch);
+    placeInBands (xJacks, xRow, rowPitch);
+    placeInBands (yJacks, yRow, rowPitch);
+    place (outputJacks, outputRows);
 }
 
 const std::array<juce::Colour, 4>& VectorFieldPanel::sourceColours()
@@ -121,8 +92,7 @@ void VectorFieldPanel::paintContents (juce::Graphics& g)
 {
     for (int k = 1; k <= numSources; ++k)
         drawSection (g, { 8, 46 + rowPitch * (k - 1), 322, 80 }, "CH " + juce::String (k));
-    drawSection (g, { 338, 290, 246, 138 }, "QUAD OUTPUTS");
-    drawSection (g, { 344, 54, 234, 222 }, "SPATIAL FIELD");
+    drawSections (g, outputAndFieldSections);
 
     const auto field = fieldArea.toFloat();
     const auto centre = field.getCentre();

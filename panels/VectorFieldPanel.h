@@ -33,10 +33,9 @@ public:
     static constexpr int numSources = 4;
 
     std::array<std::unique_ptr<LabeledKnob>, numSources> levelKnobs, angleKnobs, radiusKnobs, rateKnobs;
-    std::array<std::unique_ptr<juce::TextButton>, numSources> reverseButtons;
-    std::array<std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment>, numSources> reverseAttachments;
+    std::array<std::unique_ptr<SwitchButton>, numSources> reverseButtons;
     std::array<std::unique_ptr<Jack>, numSources> inputJacks, xJacks, yJacks;
-    std::array<std::unique_ptr<Jack>, numSources> outputJacks; // front left, front right, rear left, rear right
+    juce::OwnedArray<Jack> outputJacks; // front left, front right, rear left, rear right
 
     // What the field shows of each source: its level (0 to 1) and its position (-1 to 1 each way).
     struct SourceDot

@@ -50,6 +50,21 @@ void VexlorLookAndFeel::applyThemeColours()
     setColour (juce::BubbleComponent::outlineColourId, t.accent);
 }
 
+juce::Font VexlorLookAndFeel::getComboBoxFont (juce::ComboBox& box)
+{
+    return juce::Font ((float) box.getHeight() * 0.5f);
+}
+
+void VexlorLookAndFeel::positionComboBoxText (juce::ComboBox& box, juce::Label& label)
+{
+    // LookAndFeel_V4 draws the arrow from 27 pixels left of the box's right edge; the text stops
+    // three pixels short of it.
+    label.setBounds (1, 1, box.getWidth() - 29, box.getHeight() - 2);
+    label.setBorderSize ({ 1, 3, 1, 2 });
+    label.setMinimumHorizontalScale (0.6f);
+    label.setFont (getComboBoxFont (box));
+}
+
 juce::Colour knobCapColour (int capRole)
 {
     switch (capRole)

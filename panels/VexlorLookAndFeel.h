@@ -18,6 +18,11 @@ public:
 
     void drawRotarySlider (juce::Graphics& g, int x, int y, int width, int height, float sliderPos,
                            float rotaryStartAngle, float rotaryEndAngle, juce::Slider& slider) override;
+
+    // The panels' mode boxes are small (20 or 22 pixels high, the narrowest 62 wide): their text is
+    // half the box's height, reaches up to the arrow and is squeezed before it is cut.
+    juce::Font getComboBoxFont (juce::ComboBox& box) override;
+    void positionComboBoxText (juce::ComboBox& box, juce::Label& label) override;
 };
 
 // The knob cap colour a "caprole" selects: 1 to 3 the derived cap colours, 4 the gate colour,

@@ -6,7 +6,7 @@ namespace vexlor
 {
 namespace
 {
-const KnobSpec voidChamberKnobs[] {
+const KnobRow voidChamberKnobs[] {
     { "DECAY", ".decay", { 14, 58, 96, 104 } },
     { "SIZE", ".size", { 118, 62, 76, 96 } },
     { "PRE-DLY", ".pre", { 200, 62, 76, 96 } },
@@ -16,7 +16,7 @@ const KnobSpec voidChamberKnobs[] {
     { "MIX", ".mix", { 14, 336, 56, 78 } },
 };
 
-const JackSpec voidChamberJacks[] {
+const JackRow voidChamberJacks[] {
     { "IN L", 0, 0, PortKind::audio, { 96, 344 } },
     { "IN R", 1, 0, PortKind::audio, { 134, 344 } },
     { "OUT L", 0, 1, PortKind::audio, { 206, 344 } },
@@ -24,6 +24,12 @@ const JackSpec voidChamberJacks[] {
 };
 
 const juce::Rectangle<int> levelLampBounds { 263, 217, 24, 24 };
+
+const SectionRow voidChamberSections[] {
+    { { 8, 46, 284, 160 }, "SPACE" },
+    { { 8, 214, 284, 102 }, "COLOR" },
+    { { 8, 326, 284, 100 }, "SIGNAL" },
+};
 } // namespace
 
 VoidChamberPanel::VoidChamberPanel (juce::AudioProcessorValueTreeState& state, CableHost* host, int moduleIndex,
@@ -33,27 +39,21 @@ VoidChamberPanel::VoidChamberPanel (juce::AudioProcessorValueTreeState& state, C
     addKnobs (knobs, state, entry.key, voidChamberKnobs);
     addJacks (jacks, host, moduleIndex, voidChamberJacks);
 
-    for (auto* knob : knobs)
-        addAndMakeVisible (knob);
-    for (auto* jack : jacks)
-        addAndMakeVisible (jack);
-    addAndMakeVisible (levelLamp);
+    showChildren (*this, knobs, jacks, levelLamp);
 }
 
 VoidChamberPanel::~VoidChamberPanel() = default;
 
 void VoidChamberPanel::resized()
 {
-    placeKnobs (knobs, voidChamberKnobs);
-    placeJacks (jacks, voidChamberJacks);
+    place (knobs, voidChamberKnobs);
+    place (jacks, voidChamberJacks);
     levelLamp.setBounds (levelLampBounds);
 }
 
 void VoidChamberPanel::paintContents (juce::Graphics& g)
 {
-    drawSection (g, { 8, 46, 284, 160 }, "SPACE");
-    drawSection (g, { 8, 214, 284, 102 }, "COLOR");
-    drawSection (g, { 8, 326, 284, 100 }, "SIGNAL");
+    drawSections (g, voidChamberSections);
 }
 
 void VoidChamberPanel::update (const VoidChamber& module)

@@ -351,7 +351,7 @@ TEST_F (LibraryBrowsing, aRightClickOffersToMoveThePatchToTheRecycleBin)
     EXPECT_EQ (menuItems (*menu), juce::StringArray ({ "Delete \"Beta\"" }));
     menu->keyPressed (juce::KeyPress (juce::KeyPress::downKey));
     menu->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
-    ASSERT_TRUE (binding::pumpUntil ([&] { return browser.files[(size_t) fxColumn].size() == 2; }));
+    ASSERT_TRUE (pumpUntil ([&] { return browser.files[(size_t) fxColumn].size() == 2; }));
 
     EXPECT_FALSE (patches.getChildFile ("FX/Beta.k500v").exists());
     EXPECT_TRUE (temporaryHome.home.getChildFile (".local/share/Trash/files/Beta.k500v").existsAsFile()) << "in the recycle bin";
@@ -367,7 +367,7 @@ TEST_F (LibraryBrowsing, aRightClickOffersToMoveThePatchToTheRecycleBin)
     ASSERT_NE (menu, nullptr);
     menu->keyPressed (juce::KeyPress (juce::KeyPress::downKey));
     menu->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
-    ASSERT_TRUE (binding::pumpUntil ([&] { return browser.files[(size_t) spectral].isEmpty(); }));
+    ASSERT_TRUE (pumpUntil ([&] { return browser.files[(size_t) spectral].isEmpty(); }));
     const auto image = saveSnapshot (browser, "library-browser-after-delete");
     EXPECT_TRUE (hasColourNear (image, { 14 + 170 * spectral + 6, 73 }, juce::Colour (0xff6a6870), 4, 60));
 
@@ -379,7 +379,7 @@ TEST_F (LibraryBrowsing, aRightClickOffersToMoveThePatchToTheRecycleBin)
     writePatch ("FX", "Delta");
     menu->keyPressed (juce::KeyPress (juce::KeyPress::downKey));
     menu->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
-    ASSERT_TRUE (binding::pumpUntil ([&] { return browser.files[(size_t) fxColumn].size() == 2
+    ASSERT_TRUE (pumpUntil ([&] { return browser.files[(size_t) fxColumn].size() == 2
                                                   && browser.files[(size_t) fxColumn][0].getFileName() == "Delta.k500v"; }));
     EXPECT_FALSE (temporaryHome.home.getChildFile (".local/share/Trash/files/Alpha.k500v").exists());
 }
@@ -418,5 +418,5 @@ TEST_F (LibraryBrowsing, aBrowserThatOutlivesItsEditorChangesNothing)
     }
     EXPECT_EQ (processor->createStateXml()->toString(), before);
     EXPECT_FALSE (patches.getChildFile ("FX/Late.k500v").exists());
-    EXPECT_TRUE (binding::pumpUntil ([&] { return stillThere == nullptr; }));
+    EXPECT_TRUE (pumpUntil ([&] { return stillThere == nullptr; }));
 }

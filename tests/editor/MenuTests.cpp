@@ -241,7 +241,7 @@ TEST_F (ThemeMenu, aCableSetChosenByKeyboardRecoloursTheCablesAndIsStored)
     for (int i = 0; i < set; ++i)
         menus::press (cableMenu, juce::KeyPress::downKey);
     menus::press (cableMenu, juce::KeyPress::returnKey);
-    ASSERT_TRUE (binding::pumpUntil ([] { return currentCableWay == set; }));
+    ASSERT_TRUE (pumpUntil ([] { return currentCableWay == set; }));
 
     EXPECT_EQ ((int) state()["cableway"], set);
     const auto& colours = cableColourSets[(size_t) set].colours;
@@ -267,7 +267,7 @@ TEST_F (PanelContextMenu, aRightClickBelowTheHeaderOffersTheRemovalInsideTheEdit
 
     // Escape dismisses it and nothing is removed.
     menus::press (menu, juce::KeyPress::escapeKey);
-    ASSERT_TRUE (binding::pumpUntil ([] { return ! menus::menuIsOpen(); }));
+    ASSERT_TRUE (pumpUntil ([] { return ! menus::menuIsOpen(); }));
     pumpMessages (50);
     EXPECT_TRUE (processor->getCabinetModuleNames().contains ("osc1"));
 }

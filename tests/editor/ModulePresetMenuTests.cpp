@@ -53,7 +53,7 @@ struct ModulePresetMenu : menus::EditorMenuFixture
     juce::AlertWindow& saveDialogFrom (juce::Component& menu)
     {
         menus::choose (mouse, menu, "Save these settings...");
-        binding::pumpUntil ([this] { return editor->getSavePresetDialog() != nullptr; });
+        pumpUntil ([this] { return editor->getSavePresetDialog() != nullptr; });
         auto* dialog = editor->getSavePresetDialog();
         if (dialog == nullptr)
             throw std::runtime_error ("no save dialog");
@@ -148,7 +148,7 @@ TEST_F (ModulePresetMenu, theKnobsSavedUnderATypedNameAreOfferedUnderYoursWhileT
     keyboard::type (dialog, "Bell2");
     saveSnapshot (dialog, "dialog-save-module-preset");
     keyboard::press (dialog, juce::KeyPress (juce::KeyPress::returnKey));
-    ASSERT_TRUE (binding::pumpUntil ([&] { return e.getSavePresetDialog() == nullptr; })) << "Save closes the box";
+    ASSERT_TRUE (pumpUntil ([&] { return e.getSavePresetDialog() == nullptr; })) << "Save closes the box";
 
     EXPECT_EQ (savedFiles ("osc"), juce::StringArray ({ "Bell2.txt" }));
     EXPECT_TRUE (readModulePreset ("osc", "Bell2") == knobsOf ("osc1"));
@@ -182,7 +182,7 @@ TEST_F (ModulePresetMenu, aNameThatLeavesNoFileNameKeepsTheBoxOpenAndWritesNothi
         EXPECT_TRUE (dialog.getTextEditor ("name")->hasKeyboardFocus (false)) << "ready for a name";
 
         keyboard::press (dialog, juce::KeyPress (juce::KeyPress::escapeKey));
-        EXPECT_TRUE (binding::pumpUntil ([&] { return e.getSavePresetDialog() == nullptr; })) << "Escape closes it";
+        EXPECT_TRUE (pumpUntil ([&] { return e.getSavePresetDialog() == nullptr; })) << "Escape closes it";
         EXPECT_TRUE (savedFiles ("osc").isEmpty());
     }
 }
@@ -198,7 +198,7 @@ TEST_F (ModulePresetMenu, cancelAndEscapeWriteNothingEvenWithAGoodName)
             clickButton (dialog, "Cancel");
         else
             keyboard::press (dialog, juce::KeyPress (juce::KeyPress::escapeKey));
-        EXPECT_TRUE (binding::pumpUntil ([&] { return e.getSavePresetDialog() == nullptr; }));
+        EXPECT_TRUE (pumpUntil ([&] { return e.getSavePresetDialog() == nullptr; }));
         EXPECT_TRUE (savedFiles ("osc").isEmpty());
     }
 }

@@ -50,7 +50,7 @@ struct OptionCallOuts : CallOutFixture
         if (editor == nullptr)
             openFocused();
         (editor.get()->*which.show)();
-        auto* box = binding::pumpUntil ([this] { return this->box() != nullptr; }) ? this->box() : nullptr;
+        auto* box = pumpUntil ([this] { return this->box() != nullptr; }) ? this->box() : nullptr;
         if (box == nullptr || box->getNumChildComponents() == 0)
             throw std::runtime_error ("no call-out opened");
         return *box->getChildComponent (0);
@@ -60,7 +60,7 @@ struct OptionCallOuts : CallOutFixture
     {
         if (auto* b = box())
             b->dismiss();
-        binding::pumpUntil ([this] { return box() == nullptr; });
+        pumpUntil ([this] { return box() == nullptr; });
     }
 
     template <typename Control>

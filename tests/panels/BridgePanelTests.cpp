@@ -1,26 +1,21 @@
-#include "engine/VexlorProcessor.h"
+#include "engine/ModuleKeys.h"
+#include "modules/Bridge.h"
 #include "panels/BridgePanel.h"
-#include "panels/Theme.h"
-#include "support/WindowTest.h"
-#include <gtest/gtest.h>
+#include "support/PanelChecks.h"
 
 using namespace vexlor;
 using namespace vexlor::test;
 
 namespace
 {
-struct BridgeFaceplate : ::testing::Test
+struct BridgeFaceplate : PanelFixture
 {
-    VexlorProcessor processor;
-    juce::AudioProcessorValueTreeState& state = processor.getParameterState();
-    BridgePanel panel { state, nullptr, 1 };
+    BridgePanel panel { state, &host, bridgeIndex };
 
-    void SetUp() override { panel.setBounds (0, 0, 300, 432); }
-
-    float value (const juce::String& id)
+    void SetUp() override
     {
-        auto* p = state.getParameter (id);
-        return p->convertFrom0to1 (p->getValue());
+        PanelFixture::SetUp();
+        panel.setBounds (0, 0, 300, 432);
     }
 };
 } // namespace
@@ -28,27 +23,17 @@ struct BridgeFaceplate : ::testing::Test
 TEST_F (BridgeFaceplate, eachChannelHasLevelPanAndAnAudioInputNumberedByItsChannel)
 {
     panel.setSize (600, 432); // positions do not follow the size
-    for (int k = 0; k < BridgePanel::numChannels; ++k)
+    for (size_t k = 0; k < BridgePanel::numChannels; ++k)
     {
-        const auto y0 = 60 + 72 * k;
-        const auto n = juce::String (k + 1);
-        const auto& level = *panel.levelKnobs[(size_t) k];
-        const auto& pan = *panel.panKnobs[(size_t) k];
-        const auto& jack = *panel.inputJacks[(size_t) k];
-
-        EXPECT_EQ (level.paramId, "out.lev" + n);
-        EXPECT_EQ (level.label.getText(), "LEVEL");
-        EXPECT_EQ (level.getBounds(), juce::Rectangle<int> (56, y0, 60, 68));
-        EXPECT_EQ (pan.paramId, "out.pan" + n);
-        EXPECT_EQ (pan.getBounds(), juce::Rectangle<int> (122, y0 + 4, 54, 62));
-        EXPECT_EQ (jack.label, n) << "the bare channel number, not the port name";
-        EXPECT_EQ (jack.jackIndex, k);
-        EXPECT_EQ (jack.isOutput, 0);
-        EXPECT_EQ (jack.signalKind, PortKind::audio);
-        EXPECT_EQ (jack.getPosition(), juce::Point<int> (14, y0 + 10));
+        const auto y0 = 60 + 72 * (int) k;
+        const auto n = juce::String ((int) k + 1);
+        expectKnob (*panel.levelKnobs[k], state, { "out.lev" + n, "LEVEL", { 56, y0, 60, 68 } });
+        expectKnob (*panel.panKnobs[k], state, { "out.pan" + n, "PAN", { 122, y0 + 4, 54, 62 } });
+        // The caption is the bare channel number, not the port name.
+        expectJack (*panel.inputJacks[k], *processor.bridge, bridgeIndex,
+                    { n, "in" + n, false, PortKind::audio, { 14, y0 + 10 } });
     }
-    EXPECT_EQ (panel.masterKnob.paramId, "out.master");
-    EXPECT_EQ (panel.masterKnob.getBounds(), juce::Rectangle<int> (106, 364, 68, 62));
+    expectKnob (panel.masterKnob, state, { "out.master", "MASTER", { 106, 364, 68, 62 } });
     EXPECT_EQ (panel.meterLeft.getBounds(), juce::Rectangle<int> (17, 369, 24, 24));
     EXPECT_EQ (panel.meterRight.getBounds(), juce::Rectangle<int> (41, 369, 24, 24));
     EXPECT_FALSE (panel.showMakerBadge);
@@ -57,15 +42,15 @@ TEST_F (BridgeFaceplate, eachChannelHasLevelPanAndAnAudioInputNumberedByItsChann
     // Channel by channel, then the master and the meters.
     std::vector<juce::Component*> expectedOrder;
     for (size_t k = 0; k < 4; ++k)
-        expectedOrder.insert (expectedOrder.end(), { panel.levelKnobs[k].get(), panel.panKnobs[k].get(), panel.inputJacks[k].get() });
+        expectedOrder.insert (expectedOrder.end(),
+                              { panel.levelKnobs[k].get(), panel.panKnobs[k].get(), panel.inputJacks[k].get() });
     expectedOrder.insert (expectedOrder.end(), { &panel.masterKnob, &panel.meterLeft, &panel.meterRight });
-    EXPECT_EQ (std::vector<juce::Component*> (panel.getChildren().begin(), panel.getChildren().end()), expectedOrder);
+    EXPECT_EQ (childOrder (panel), expectedOrder);
 }
 
 TEST_F (BridgeFaceplate, turningAChannelKnobChangesOnlyThatChannelsParameter)
 {
     TestWindow window (panel);
-    Mouse mouse;
     const auto lev3 = value ("out.lev3"), lev2 = value ("out.lev2");
 
     auto& knob = panel.levelKnobs[2]->slider;

@@ -1,10 +1,6 @@
-#include "engine/VexlorProcessor.h"
 #include "modules/Bulkhead.h"
 #include "panels/BulkheadPanel.h"
-#include "panels/Theme.h"
-#include "support/PanelTables.h"
-#include "support/WindowTest.h"
-#include <gtest/gtest.h>
+#include "support/PanelChecks.h"
 
 using namespace vexlor;
 using namespace vexlor::test;
@@ -15,8 +11,7 @@ struct BulkheadFaceplate : PanelFixture
 {
     Bulkhead& module = *processor.utilities.module[3];
     const int moduleIndex = processor.moduleIndexForName ("mmD");
-    VexlorEditor::ModuleEntry entry = entryFor ("mmD");
-    BulkheadPanel panel { state, nullptr, moduleIndex, entry, "D" };
+    BulkheadPanel panel { state, &host, moduleIndex, entryFor ("mmD"), "D" };
 
     void SetUp() override
     {
@@ -29,23 +24,22 @@ struct BulkheadFaceplate : PanelFixture
 // Bays 1 and 2 carry control voltages, bays 3 and 4 audio; every MOD input takes a control voltage.
 TEST_F (BulkheadFaceplate, eachBayHasItsTypeKnobsJacksAndLampWhereTheTableSays)
 {
-    static const char* const ports[][3] { { "in1", "mod1", "out1" }, { "in2", "mod2", "out2" },
-                                          { "in3", "mod3", "out3" }, { "in4", "mod4", "out4" } };
     const juce::StringArray types { "ATTEN", "SLEW", "AR", "VCA", "LFO" };
     std::vector<ExpectedModeBox> boxes;
     std::vector<ExpectedKnob> knobs;
     std::vector<ExpectedJack> jacks;
     for (int b = 0; b < 4; ++b)
     {
-        const auto n = "mmD" + juce::String (b + 1);
+        const auto bay = juce::String (b + 1);
+        const auto n = "mmD" + bay;
         const auto y = 50 + 96 * b;
         const auto kind = b < 2 ? PortKind::controlVoltage : PortKind::audio;
         boxes.push_back ({ n + ".type", types, { 14, y + 6, 76, 20 } });
         knobs.push_back ({ n + ".k1", "K1", { 96, y, 52, 76 } });
         knobs.push_back ({ n + ".k2", "K2", { 152, y, 52, 76 } });
-        jacks.push_back ({ ports[b][0], false, kind, "IN", { 210, y } });
-        jacks.push_back ({ ports[b][1], false, PortKind::controlVoltage, "MOD", { 210, y + 42 } });
-        jacks.push_back ({ ports[b][2], true, kind, "OUT", { 248, y } });
+        jacks.push_back ({ "IN", "in" + bay, false, kind, { 210, y } });
+        jacks.push_back ({ "MOD", "mod" + bay, false, PortKind::controlVoltage, { 210, y + 42 } });
+        jacks.push_back ({ "OUT", "out" + bay, true, kind, { 248, y } });
         EXPECT_EQ (panel.bayLamps[(size_t) b].getBounds(), juce::Rectangle<int> (252, y + 48, 22, 22)) << b;
     }
 
@@ -59,7 +53,7 @@ TEST_F (BulkheadFaceplate, eachBayHasItsTypeKnobsJacksAndLampWhereTheTableSays)
         order.insert (order.end(), { panel.typeBoxes[b].get(), panel.k1Knobs[b].get(), panel.k2Knobs[b].get(),
                                      panel.inputJacks[b].get(), panel.modJacks[b].get(), panel.outputJacks[b].get(),
                                      &panel.bayLamps[b] });
-    EXPECT_EQ (std::vector<juce::Component*> (panel.getChildren().begin(), panel.getChildren().end()), order);
+    EXPECT_EQ (childOrder (panel), order);
 }
 
 TEST_F (BulkheadFaceplate, choosingATypeInABaysBoxSetsThatBaysType)

@@ -1,10 +1,6 @@
-#include "engine/VexlorProcessor.h"
 #include "modules/Conflux.h"
 #include "panels/ConfluxPanel.h"
-#include "panels/Theme.h"
-#include "support/PanelTables.h"
-#include "support/WindowTest.h"
-#include <gtest/gtest.h>
+#include "support/PanelChecks.h"
 
 using namespace vexlor;
 using namespace vexlor::test;
@@ -16,8 +12,7 @@ struct ConfluxFaceplate : PanelFixture
 {
     Conflux& module = *processor.mixers.module[2];
     const int moduleIndex = processor.moduleIndexForName ("mixC");
-    VexlorEditor::ModuleEntry entry = entryFor ("mixC");
-    ConfluxPanel panel { state, nullptr, moduleIndex, entry, "C" };
+    ConfluxPanel panel { state, &host, moduleIndex, entryFor ("mixC"), "C" };
 
     void SetUp() override
     {
@@ -33,26 +28,24 @@ TEST_F (ConfluxFaceplate, everyKnobAndJackSitsWhereTheTableSaysAndDrivesItsOwnPa
         { "mixC.gain", "PREAMP", { 232, 48, 52, 60 } },
         { "mixC.master", "MASTER", { 190, 370, 56, 60 } },
     };
-    std::vector<ExpectedJack> jacks {
-        { "panCv1", false, PortKind::controlVoltage, "PAN 1", { 190, 54 } },
-        { "panCv2", false, PortKind::controlVoltage, "PAN 2", { 190, 100 } },
-        { "outL", true, PortKind::audio, "L", { 20, 384 } },
-        { "outR", true, PortKind::audio, "R", { 60, 384 } },
-        { "env", true, PortKind::controlVoltage, "ENV", { 238, 118 } },
-    };
+    std::vector<ExpectedJack> jacks;
     std::vector<juce::Rectangle<int>> channelLamps;
-    std::vector<std::string> inputNames;
     for (int c = 0; c < 6; ++c)
     {
         const auto n = juce::String (c + 1);
         const auto y = 46 + 52 * c;
         knobs.push_back ({ "mixC" + n + ".level", "LEVEL", { 52, y, 52, 56 } });
         knobs.push_back ({ "mixC" + n + ".pan", "PAN", { 108, y + 2, 48, 52 } });
-        inputNames.push_back (("in" + n).toStdString());
+        jacks.push_back ({ n, "in" + n, false, PortKind::audio, { 12, y + 8 } });
         channelLamps.push_back ({ 162, y + 10, 20, 20 });
     }
-    for (int c = 0; c < 6; ++c)
-        jacks.push_back ({ inputNames[(size_t) c].c_str(), false, PortKind::audio, juce::String (c + 1), { 12, 54 + 52 * c } });
+    jacks.insert (jacks.end(), {
+        { "PAN 1", "panCv1", false, PortKind::controlVoltage, { 190, 54 } },
+        { "PAN 2", "panCv2", false, PortKind::controlVoltage, { 190, 100 } },
+        { "L", "outL", true, PortKind::audio, { 20, 384 } },
+        { "R", "outR", true, PortKind::audio, { 60, 384 } },
+        { "ENV", "env", true, PortKind::controlVoltage, { 238, 118 } },
+    });
 
     expectKnobs (panel, state, knobs);
     expectJacks (panel, module, moduleIndex, jacks);
@@ -65,13 +58,12 @@ TEST_F (ConfluxFaceplate, everyKnobAndJackSitsWhereTheTableSaysAndDrivesItsOwnPa
     EXPECT_FALSE (panel.showMakerBadge);
 
     // PREAMP, MASTER; each channel's level, pan, input and lamp; the other jacks; the output lamps.
-    std::vector<juce::Component*> order { &panel.preampKnob, &panel.masterKnob };
+    std::vector<juce::Component*> order { panel.preampKnob.get(), panel.masterKnob.get() };
     for (size_t c = 0; c < 6; ++c)
         order.insert (order.end(), { panel.levelKnobs[c].get(), panel.panKnobs[c].get(), panel.inputJacks[c].get(), &panel.channelLamps[c] });
-    for (auto& jack : panel.otherJacks)
-        order.push_back (jack.get());
+    order.insert (order.end(), panel.otherJacks.begin(), panel.otherJacks.end());
     order.insert (order.end(), { &panel.outputLampLeft, &panel.outputLampRight });
-    EXPECT_EQ (std::vector<juce::Component*> (panel.getChildren().begin(), panel.getChildren().end()), order);
+    EXPECT_EQ (childOrder (panel), order);
 }
 
 TEST_F (ConfluxFaceplate, eachLampShowsItsOwnChannelOrSideClampedToZeroToOne)

@@ -1,27 +1,23 @@
-#include "engine/VexlorProcessor.h"
 #include "modules/ContactPlate.h"
 #include "panels/ContactPlatePanel.h"
-#include "panels/Theme.h"
-#include "support/PanelBindingChecks.h"
-#include "support/WindowTest.h"
+#include "support/PanelChecks.h"
 
 using namespace vexlor;
 using namespace vexlor::test;
-using namespace vexlor::test::binding;
 
 namespace
 {
-struct KeyboardFaceplate : ::testing::Test
+struct KeyboardFaceplate : PanelFixture
 {
-    VexlorProcessor processor;
-    juce::AudioProcessorValueTreeState& state = processor.getParameterState();
     ContactPlate& module = *processor.keyboards.module[1];
     const int moduleIndex = processor.keyboards.index[1];
-    ContactPlatePanel panel { state, nullptr, moduleIndex, entryFor ("kbd2"), "B", &module };
-    Mouse mouse;
+    ContactPlatePanel panel { state, &host, moduleIndex, entryFor ("kbd2"), "B", &module };
 
-    void SetUp() override { panel.setBounds (0, 0, 600, 432); }
-    void TearDown() override { setTheme (0); }
+    void SetUp() override
+    {
+        PanelFixture::SetUp();
+        panel.setBounds (0, 0, 600, 432);
+    }
 
     // What the panel last wrote into the module's touch fields.
     struct Touch
@@ -45,26 +41,23 @@ struct KeyboardFaceplate : ::testing::Test
 
 TEST_F (KeyboardFaceplate, itsControlsJacksAndLampAreBoundWhereTheFaceplatePutsThem)
 {
-    EXPECT_EQ (panel.transposeStepper.getBounds(), juce::Rectangle<int> (24, 66, 96, 20));
-    setParameter (state, "kbd2.transpose", 7.0f);
-    EXPECT_EQ (panel.transposeStepper.getReadout(), "+7 ST");
-    setParameter (state, "kbd2.transpose", -12.0f);
-    EXPECT_EQ (panel.transposeStepper.getReadout(), "-12 ST");
-
-    expectKnob (panel.glideKnob, state, { "kbd2.glide", "GLIDE", { 140, 48, 64, 88 } });
+    expectStepper (panel.transposeStepper, state, "kbd2.transpose", { 24, 66, 96, 20 });
+    expectKnob (*panel.glideKnob, state, { "kbd2.glide", "GLIDE", { 140, 48, 64, 88 } });
     EXPECT_EQ (panel.gateLamp.getBounds(), juce::Rectangle<int> (404, 56, 24, 24));
 
-    const JackRow jacks[] = {
-        { "PITCH", "pitch", true, { 440, 58 } }, { "PULSE", "pulse", true, { 480, 58 } }, { "PRESS", "press", true, { 520, 58 } },
+    const ExpectedJack jacks[] = {
+        { "PITCH", "pitch", true, PortKind::controlVoltage, { 440, 58 } },
+        { "PULSE", "pulse", true, PortKind::gate, { 480, 58 } },
+        { "PRESS", "press", true, PortKind::controlVoltage, { 520, 58 } },
     };
     ASSERT_EQ (panel.jacks.size(), 3);
     for (int i = 0; i < 3; ++i)
-        expectJack (*panel.jacks[i], jacks[i], module, moduleIndex);
+        expectJack (*panel.jacks[i], module, moduleIndex, jacks[i]);
     expectEveryPortOnce ({ panel.jacks.begin(), panel.jacks.end() }, module);
 
-    const std::vector<juce::Component*> order { &panel.transposeStepper, &panel.glideKnob, panel.jacks[0],
+    const std::vector<juce::Component*> order { &panel.transposeStepper, panel.glideKnob.get(), panel.jacks[0],
                                                 panel.jacks[1], panel.jacks[2], &panel.gateLamp };
-    EXPECT_EQ (childrenOf (panel), order);
+    EXPECT_EQ (childOrder (panel), order);
     EXPECT_FALSE (panel.showMakerBadge);
     EXPECT_EQ (panel.getTitleLine(), "CONTACT PLATE    CAPACITIVE TOUCH KEYS  B");
 }

@@ -1,10 +1,4 @@
-#include "engine/VexlorProcessor.h"
-#include "panels/Controls.h"
-#include "panels/HeldKnobs.h"
-#include "panels/Theme.h"
-#include "support/RecordingCableHost.h"
-#include "support/WindowTest.h"
-#include <gtest/gtest.h>
+#include "support/PanelChecks.h"
 
 using namespace vexlor;
 using namespace vexlor::test;
@@ -14,30 +8,12 @@ namespace
 const juce::Colour holdRing { 0xffb43a32 };
 
 // Controls bound to a real processor's parameters, shown in a window and driven by the mouse.
-struct Controls : ::testing::Test
+struct Controls : PanelFixture
 {
-    VexlorProcessor processor;
-    juce::AudioProcessorValueTreeState& state = processor.getParameterState();
-    Mouse mouse;
-
     void SetUp() override
     {
-        resetHeldKnobs (true, {});
-        heldKnobsListener = nullptr;
+        PanelFixture::SetUp();
         setTheme (1); // "Midnight": a dark face, so painted details stand out
-    }
-    void TearDown() override { resetHeldKnobs (true, {}); }
-
-    float value (const juce::String& id)
-    {
-        auto* p = state.getParameter (id);
-        return p->convertFrom0to1 (p->getValue());
-    }
-
-    void setFromHost (const juce::String& id, float realValue)
-    {
-        auto* p = state.getParameter (id);
-        p->setValueNotifyingHost (p->convertTo0to1 (realValue));
     }
 
     static juce::Point<float> centreOf (juce::Component& c) { return c.getLocalBounds().getCentre().toFloat(); }
@@ -216,7 +192,6 @@ TEST_F (Controls, theStepperCountsWholeSemitonesAndStopsAtItsRangeEnds)
 
 TEST_F (Controls, aJackReportsEachGestureToItsCableHostOnce)
 {
-    RecordingCableHost host;
     Jack jack (&host, 7, 2, 1, PortKind::gate, "OUT");
     TestWindow window (jack);
     const juce::Point<float> socket { 17.0f, 13.0f };
@@ -256,6 +231,40 @@ TEST_F (Controls, jacksAreDrawnAfterTheirSignalKindAndDirection)
     }
 }
 
+// A caption a little wider than the jack is squeezed and shown whole, ending in its last letter; one
+// far too wide is cut and ends in the dots of an ellipsis. Near the caption's right end, a letter's
+// ink stands from the baseline to the cap height, an ellipsis's only a pixel or two.
+TEST_F (Controls, aJackCaptionWiderThanTheJackIsSqueezedBeforeItIsCut)
+{
+    struct Case { const char* caption; bool whole; };
+    const Case cases[] = { { "1.2V/OCT", true }, { "RATCHET", true }, { "FREQUENCY CONTROL", false } };
+    for (const auto& c : cases)
+    {
+        Jack jack (nullptr, 0, 0, 0, PortKind::controlVoltage, c.caption);
+        TestWindow window (jack);
+        const auto image = saveSnapshot (jack, "jack-caption-" + juce::String (c.caption).replaceCharacter ('/', '-'));
+
+        const juce::Rectangle<int> captionBand { 0, Jack::height - 13, Jack::width, 13 };
+        const auto isInk = [&] (int x, int y) { return colourDistance (image.getPixelAt (x, y), currentTheme.legend) < 60; };
+        int right = -1;
+        for (int x = captionBand.getX(); x < captionBand.getRight(); ++x)
+            for (int y = captionBand.getY(); y < captionBand.getBottom(); ++y)
+                if (isInk (x, y))
+                    right = x;
+        ASSERT_GE (right, 0) << c.caption;
+
+        int top = captionBand.getBottom(), bottom = -1;
+        for (int x = right - 1; x <= right; ++x)
+            for (int y = captionBand.getY(); y < captionBand.getBottom(); ++y)
+                if (isInk (x, y))
+                {
+                    top = juce::jmin (top, y);
+                    bottom = juce::jmax (bottom, y);
+                }
+        EXPECT_EQ (bottom - top >= 4, c.whole) << c.caption << ": ink from " << top << " to " << bottom;
+    }
+}
+
 TEST_F (Controls, aModeBoxShowsAndSetsTheChoiceByItsPosition)
 {
     ModeBox mode (state, "osc1.modwave", { "SIN", "TRI", "SAW", "SQR" });
@@ -266,6 +275,26 @@ TEST_F (Controls, aModeBoxShowsAndSetsTheChoiceByItsPosition)
     EXPECT_EQ (mode.box.getText(), "SAW");
     mode.box.setSelectedId (4, juce::sendNotificationSync);
     EXPECT_EQ (value ("osc1.modwave"), 3.0f);
+}
+
+TEST_F (Controls, aSwitchFlipsItsParameterByClickAndFollowsTheHost)
+{
+    SwitchButton run (state, "penA.run", "RUN");
+    run.setBounds (0, 0, 44, 22);
+    TestWindow window (run);
+
+    mouse.click (run, centreOf (run));
+    EXPECT_EQ (value ("penA.run"), 1.0f);
+    EXPECT_TRUE (run.getToggleState());
+
+    setFromHost ("penA.run", 0.0f);
+    EXPECT_FALSE (run.getToggleState());
+
+    SwitchButton unbound (state, "nosuch.switch", "GHOST");
+    unbound.setBounds (0, 0, 44, 22);
+    TestWindow other (unbound);
+    mouse.click (unbound, centreOf (unbound));
+    EXPECT_TRUE (unbound.getToggleState()) << "a switch without a parameter still toggles";
 }
 
 TEST_F (Controls, aHoldButtonReportsItsPressAndItsRelease)

@@ -1,17 +1,17 @@
-#include "engine/VexlorProcessor.h"
 #include "modules/Doppler.h"
 #include "panels/DopplerPanel.h"
 #include "support/PanelChecks.h"
 
 using namespace vexlor;
 using namespace vexlor::test;
-using namespace vexlor::test::faceplate;
 
 namespace
 {
-struct DopplerFaceplate : Faceplate<DopplerPanel, Doppler>
+struct DopplerFaceplate : PanelFixture
 {
-    DopplerFaceplate() : Faceplate (&VexlorProcessor::shifters, "shf", 3) {}
+    Doppler& module = *processor.shifters.module[3];
+    const int moduleIndex = processor.shifters.index[3];
+    std::unique_ptr<DopplerPanel> panel = makePanel<DopplerPanel> ("shfD", "D");
 };
 } // namespace
 
@@ -22,15 +22,15 @@ TEST_F (DopplerFaceplate, showsTheLargeShiftKnobTheMixTheJacksAndTheLampWhereThe
         { "shfD.mix", "MIX", { 24, 292, 70, 90 } },
     });
     expectJacks (*panel, module, moduleIndex, {
-        { "IN", false, "in", PortKind::audio, { 120, 300 } },
-        { "CV", false, "cv", PortKind::controlVoltage, { 160, 300 } },
-        { "UP", true, "up", PortKind::audio, { 120, 372 } },
-        { "DOWN", true, "down", PortKind::audio, { 164, 372 } },
-        { "RING", true, "ring", PortKind::audio, { 208, 372 } },
+        { "IN", "in", false, PortKind::audio, { 120, 300 } },
+        { "CV", "cv", false, PortKind::controlVoltage, { 160, 300 } },
+        { "UP", "up", true, PortKind::audio, { 120, 372 } },
+        { "DOWN", "down", true, PortKind::audio, { 164, 372 } },
+        { "RING", "ring", true, PortKind::audio, { 208, 372 } },
     });
     EXPECT_EQ (panel->levelLamp.getBounds(), juce::Rectangle<int> (250, 306, 24, 24));
 
-    std::vector<juce::Component*> order { &panel->shiftKnob, &panel->mixKnob };
+    std::vector<juce::Component*> order (panel->knobs.begin(), panel->knobs.end());
     order.insert (order.end(), panel->jacks.begin(), panel->jacks.end());
     order.push_back (&panel->levelLamp);
     EXPECT_EQ (childOrder (*panel), order);

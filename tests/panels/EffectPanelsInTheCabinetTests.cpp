@@ -8,7 +8,7 @@
 #include "panels/SpectraPanel.h"
 #include "panels/TimeRiftPanel.h"
 #include "panels/VoidChamberPanel.h"
-#include "support/EditorFixture.h"
+#include "support/PanelChecks.h"
 
 using namespace vexlor;
 using namespace vexlor::test;
@@ -16,22 +16,15 @@ using namespace vexlor::test;
 namespace
 {
 // Instances other than the first, so that a panel built or polled for the wrong instance fails.
-struct EffectPanelsInTheCabinet : EditorFixture
+struct EffectPanelsInTheCabinet : PanelsInTheCabinet
 {
+    // Built with the editor, as a patch load brings them.
     void SetUp() override
     {
-        EditorFixture::SetUp();
+        PanelsInTheCabinet::SetUp();
         processor->setCabinetLayout ({ { "fltB", 0 }, { "spcC", 1 }, { "shfD", 3 }, { "dlyE", 4 }, { "revF", 5 } });
+        state().setProperty ("opened", true, nullptr);
         open();
-    }
-
-    template <typename Panel>
-    Panel& panel (const juce::String& key)
-    {
-        auto* found = dynamic_cast<Panel*> (panelOf (key));
-        if (found == nullptr)
-            throw std::runtime_error (("no panel of the right type for " + key).toStdString());
-        return *found;
     }
 
     // One tick of the editor's poll, as its timer would run it.
@@ -52,7 +45,7 @@ TEST_F (EffectPanelsInTheCabinet, eachPanelIsBuiltForItsOwnInstance)
     EXPECT_EQ (spectra.getWidth(), 600);
 
     auto& doppler = panel<DopplerPanel> ("shfD");
-    EXPECT_EQ (doppler.shiftKnob.paramId, "shfD.shift");
+    EXPECT_EQ (doppler.knobs[0]->paramId, "shfD.shift");
     EXPECT_EQ (doppler.jacks[0]->moduleIndex, processor->shifters.index[3]);
 
     auto& delay = panel<TimeRiftPanel> ("dlyE");

@@ -1,28 +1,25 @@
-#include "engine/VexlorProcessor.h"
 #include "modules/FlightComputer.h"
 #include "panels/FlightComputerPanel.h"
-#include "panels/Theme.h"
 #include "support/EditorFixture.h"
-#include "support/PanelBindingChecks.h"
-#include "support/WindowTest.h"
+#include "support/PanelChecks.h"
 
 using namespace vexlor;
 using namespace vexlor::test;
-using namespace vexlor::test::binding;
 
 namespace
 {
-struct ComputerFaceplate : ::testing::Test
+struct ComputerFaceplate : PanelFixture
 {
-    VexlorProcessor processor;
-    juce::AudioProcessorValueTreeState& state = processor.getParameterState();
     FlightComputer& module = *processor.programComputers.module[0];
     const int moduleIndex = processor.programComputers.index[0];
-    FlightComputerPanel panel { state, nullptr, moduleIndex, "prgA", &module, {} };
+    FlightComputerPanel panel { state, &host, moduleIndex, "prgA", &module, {} };
     std::vector<int> slotsClicked;
 
-    void SetUp() override { panel.setBounds (0, 0, 300, 660); }
-    void TearDown() override { setTheme (0); }
+    void SetUp() override
+    {
+        PanelFixture::SetUp();
+        panel.setBounds (0, 0, 300, 660);
+    }
 
     // The centre of slot i's circle.
     static juce::Point<int> slotCentre (int i) { return FlightComputerPanel::slotSquare (i).getCentre().toInt(); }
@@ -31,7 +28,7 @@ struct ComputerFaceplate : ::testing::Test
 
 TEST_F (ComputerFaceplate, eachControlIsBoundToTheComputersOwnParameters)
 {
-    const KnobRow knobs[] = {
+    const ExpectedKnob knobs[] = {
         { "prgA.rate", "RATE", { 20, 56, 74, 84 } },
         { "prgA.slots", "SLOTS", { 104, 56, 74, 84 } },
         { "prgA.morph", "MORPH", { 188, 56, 74, 84 }, 1 },
@@ -39,19 +36,22 @@ TEST_F (ComputerFaceplate, eachControlIsBoundToTheComputersOwnParameters)
     ASSERT_EQ (panel.knobs.size(), 3);
     for (int i = 0; i < 3; ++i)
         expectKnob (*panel.knobs[i], state, knobs[i]);
-    expectModeBox (*panel.orderBox, state, "prgA.order", { "FORWARD", "PING-PONG", "RANDOM" }, { 20, 158, 152, 22 });
-    expectSwitch (panel.runButton, state, "prgA.run", "RUN", { 188, 158, 74, 22 });
+    expectModeBox (*panel.orderBox, state, { "prgA.order", { "FORWARD", "PING-PONG", "RANDOM" }, { 20, 158, 152, 22 } });
+    expectSwitch (*panel.runButton, state, { "prgA.run", "RUN", { 188, 158, 74, 22 } });
 
     // Both jacks are six pixels taller than a jack's own size.
-    const JackRow jacks[] = { { "ADV", "advIn", false, { 24, 372 } }, { "CHG", "chg", true, { 232, 372 } } };
+    const ExpectedJack jacks[] = {
+        { "ADV", "advIn", false, PortKind::gate, { 24, 372 } },
+        { "CHG", "chg", true, PortKind::gate, { 232, 372 } },
+    };
     ASSERT_EQ (panel.jacks.size(), 2);
     for (int i = 0; i < 2; ++i)
-        expectJack (*panel.jacks[i], jacks[i], module, moduleIndex, { 34, 46 });
+        expectJack (*panel.jacks[i], module, moduleIndex, jacks[i], { 34, 46 });
     expectEveryPortOnce ({ panel.jacks.begin(), panel.jacks.end() }, module);
 
     std::vector<juce::Component*> order (panel.knobs.begin(), panel.knobs.end());
-    order.insert (order.end(), { panel.orderBox.get(), &panel.runButton, panel.jacks[0], panel.jacks[1] });
-    EXPECT_EQ (childrenOf (panel), order);
+    order.insert (order.end(), { panel.orderBox.get(), panel.runButton.get(), panel.jacks[0], panel.jacks[1] });
+    EXPECT_EQ (childOrder (panel), order);
     EXPECT_FALSE (panel.showMakerBadge);
     EXPECT_TRUE (panel.getBayLabel().isEmpty());
     EXPECT_EQ (panel.shownSlot, -1);
@@ -63,7 +63,6 @@ TEST_F (ComputerFaceplate, aPressOnASlotCircleReportsThatSlotWhateverTheButton)
     int menus = 0;
     panel.onContextMenu = [&] (PanelBase*) { ++menus; };
     TestWindow window (panel);
-    Mouse mouse;
 
     struct Press { juce::Point<float> at; bool right; std::vector<int> slots; };
     const Press presses[] = {
@@ -92,7 +91,6 @@ TEST_F (ComputerFaceplate, beforeTheEditorListensASlotIsLikeAnyOtherPartOfThePan
     int menus = 0;
     panel.onContextMenu = [&] (PanelBase*) { ++menus; };
     TestWindow window (panel);
-    Mouse mouse;
 
     mouse.rightClick (panel, slotCentre (2).toFloat());
     EXPECT_EQ (menus, 1);

@@ -1,28 +1,23 @@
-#include "engine/VexlorProcessor.h"
 #include "modules/FlightPath.h"
 #include "panels/FlightPathPanel.h"
-#include "panels/HeldKnobs.h"
-#include "panels/Theme.h"
-#include "support/EditorFixture.h"
-#include "support/PanelBindingChecks.h"
-#include "support/WindowTest.h"
+#include "support/PanelChecks.h"
 
 using namespace vexlor;
 using namespace vexlor::test;
-using namespace vexlor::test::binding;
 
 namespace
 {
-struct SequencerFaceplate : ::testing::Test
+struct SequencerFaceplate : PanelFixture
 {
-    VexlorProcessor processor;
-    juce::AudioProcessorValueTreeState& state = processor.getParameterState();
     FlightPath& module = *processor.sequencers.module[2];
     const int moduleIndex = processor.sequencers.index[2];
-    FlightPathPanel panel { state, nullptr, moduleIndex, entryFor ("seq3"), "C" };
+    FlightPathPanel panel { state, &host, moduleIndex, entryFor ("seq3"), "C" };
 
-    void SetUp() override { panel.setBounds (0, 0, 600, 432); }
-    void TearDown() override { setTheme (0); }
+    void SetUp() override
+    {
+        PanelFixture::SetUp();
+        panel.setBounds (0, 0, 600, 432);
+    }
 
     // Which lamps of the row are lit.
     std::vector<int> litStages (int row)
@@ -45,7 +40,7 @@ TEST_F (SequencerFaceplate, eachTracksRowIsBoundToThatTracksParameters)
         const auto y = 68 + 192 * r;
         auto& row = panel.rows[(size_t) r];
 
-        const KnobRow knobs[] = {
+        const ExpectedKnob knobs[] = {
             { p + ".rate", "RATE", { 14, y - 10, 58, 64 } },
             { p + ".glide", "GLIDE", { 76, y - 10, 58, 64 } },
             { p + ".steps", "STAGES", { 138, y - 10, 58, 64 } },
@@ -54,16 +49,16 @@ TEST_F (SequencerFaceplate, eachTracksRowIsBoundToThatTracksParameters)
         for (int i = 0; i < 3; ++i)
             expectKnob (*row.knobs[i], state, knobs[i]);
 
-        expectSwitch (row.runButton, state, p + ".run", "RUN", { 206, y + 10, 46, 22 });
-        expectSwitch (row.quantButton, state, p + ".quant", "QUANT", { 536, y + 10, 48, 22 });
-        expectModeBox (row.rootBox, state, p + ".root", noteNames, { 368, y + 10, 52, 22 });
-        expectModeBox (row.scaleBox, state, p + ".scale", scaleNames, { 424, y + 10, 108, 22 });
+        expectSwitch (row.runButton, state, { p + ".run", "RUN", { 206, y + 10, 46, 22 } });
+        expectSwitch (row.quantButton, state, { p + ".quant", "QUANT", { 536, y + 10, 48, 22 } });
+        expectModeBox (row.rootBox, state, { p + ".root", noteNames, { 368, y + 10, 52, 22 } });
+        expectModeBox (row.scaleBox, state, { p + ".scale", scaleNames, { 424, y + 10, 108, 22 } });
 
         ASSERT_EQ (row.stageKnobs.size(), 16);
         ASSERT_EQ (row.stageLamps.size(), 16);
         for (int s = 1; s <= 16; ++s)
         {
-            expectMiniKnob (*row.stageKnobs[s - 1], state, p + ".s" + juce::String (s), { 14 + 36 * (s - 1), y + 84, 34, 34 });
+            expectKnob (*row.stageKnobs[s - 1], state, p + ".s" + juce::String (s), { 14 + 36 * (s - 1), y + 84, 34, 34 });
             EXPECT_EQ (row.stageLamps[s - 1]->getBounds(), juce::Rectangle<int> (21 + 36 * (s - 1), y + 62, 20, 20));
         }
     }
@@ -78,23 +73,27 @@ TEST_F (SequencerFaceplate, eachTracksRowIsBoundToThatTracksParameters)
         for (int k = 0; k < 16; ++k)
             order.insert (order.end(), { row.stageKnobs[k], row.stageLamps[k] });
     }
-    EXPECT_EQ (childrenOf (panel), order);
+    EXPECT_EQ (childOrder (panel), order);
     EXPECT_FALSE (panel.showMakerBadge);
     EXPECT_EQ (panel.getTitleLine(), "FLIGHT PATH    16-STAGE SEQUENCER  C");
 }
 
 TEST_F (SequencerFaceplate, eachTrackPatchesThroughItsOwnClockInputAndOutputs)
 {
-    const JackRow jacks[2][3] = {
-        { { "CLK", "clkA", false, { 266, 68 } }, { "CV", "cvA", true, { 306, 68 } }, { "PULSE", "pulseA", true, { 346, 68 } } },
-        { { "CLK", "clkB", false, { 266, 260 } }, { "CV", "cvB", true, { 306, 260 } }, { "PULSE", "pulseB", true, { 346, 260 } } },
+    const ExpectedJack jacks[2][3] = {
+        { { "CLK", "clkA", false, PortKind::gate, { 266, 68 } },
+          { "CV", "cvA", true, PortKind::controlVoltage, { 306, 68 } },
+          { "PULSE", "pulseA", true, PortKind::gate, { 346, 68 } } },
+        { { "CLK", "clkB", false, PortKind::gate, { 266, 260 } },
+          { "CV", "cvB", true, PortKind::controlVoltage, { 306, 260 } },
+          { "PULSE", "pulseB", true, PortKind::gate, { 346, 260 } } },
     };
     std::vector<const Jack*> all;
     for (size_t r = 0; r < 2; ++r)
     {
         ASSERT_EQ (panel.rows[r].jacks.size(), 3);
         for (int i = 0; i < 3; ++i)
-            expectJack (*panel.rows[r].jacks[i], jacks[r][i], module, moduleIndex);
+            expectJack (*panel.rows[r].jacks[i], module, moduleIndex, jacks[r][i]);
         all.insert (all.end(), panel.rows[r].jacks.begin(), panel.rows[r].jacks.end());
     }
     expectEveryPortOnce (all, module);
@@ -140,18 +139,16 @@ TEST_F (SequencerFaceplate, theLampsFollowARunningSequencersTracks)
 TEST_F (SequencerFaceplate, aStageKnobIsHeldAndFreedByARightClickLikeAnyKnob)
 {
     TestWindow window (panel);
-    Mouse mouse;
     auto& slider = panel.rows[1].stageKnobs[4]->slider;
     const auto centre = slider.getLocalBounds().getCentre().toFloat();
-    const auto value = parameterValue (state, "seq3B.s5");
+    const auto before = parameterValue (state, "seq3B.s5");
 
     mouse.rightClick (slider, centre);
     EXPECT_FALSE (isKnobFree ("seq3B.s5"));
     EXPECT_TRUE (isKnobFree ("seq3A.s5"));
     mouse.rightClick (slider, centre);
     EXPECT_TRUE (isKnobFree ("seq3B.s5"));
-    EXPECT_EQ (parameterValue (state, "seq3B.s5"), value) << "holding does not turn the knob";
-    resetHeldKnobs (true, {});
+    EXPECT_EQ (parameterValue (state, "seq3B.s5"), before) << "holding does not turn the knob";
 }
 
 TEST_F (SequencerFaceplate, printsBothSequenceBoxesAndTheirLegendsInEveryFinishItIsShownIn)
@@ -173,24 +170,18 @@ TEST_F (SequencerFaceplate, printsBothSequenceBoxesAndTheirLegendsInEveryFinishI
 }
 
 //==============================================================================
-namespace
-{
-using SequencerInCabinet = EditorFixture;
-} // namespace
+using SequencerInCabinet = PanelsInTheCabinet;
 
 TEST_F (SequencerInCabinet, theEditorsPollLightsTheStagesBothTracksPlay)
 {
-    processor->setCabinetLayout ({ { "seq3", 0 } });
-    open();
-    auto* panel = dynamic_cast<FlightPathPanel*> (panelOf ("seq3"));
-    ASSERT_NE (panel, nullptr);
-    EXPECT_EQ (panel->getWidth(), 600);
+    auto& panel = rack<FlightPathPanel> ("seq3");
+    EXPECT_EQ (panel.getWidth(), 600);
 
     auto& module = *processor->sequencers.module[2];
     module.currentStep[0].store (9);
     module.currentStep[1].store (14);
-    EXPECT_TRUE (pumpUntil ([&] { return panel->rows[0].stageLamps[9]->level == 1.0f; }));
-    EXPECT_EQ (panel->rows[1].stageLamps[14]->level, 1.0f);
-    EXPECT_EQ (panel->rows[0].stageLamps[0]->level, 0.0f);
-    EXPECT_EQ (panel->rows[1].stageLamps[9]->level, 0.0f);
+    EXPECT_TRUE (pumpUntil ([&] { return panel.rows[0].stageLamps[9]->level == 1.0f; }));
+    EXPECT_EQ (panel.rows[1].stageLamps[14]->level, 1.0f);
+    EXPECT_EQ (panel.rows[0].stageLamps[0]->level, 0.0f);
+    EXPECT_EQ (panel.rows[1].stageLamps[9]->level, 0.0f);
 }

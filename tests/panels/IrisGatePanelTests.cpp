@@ -1,20 +1,23 @@
 #include "modules/IrisGate.h"
 #include "panels/IrisGatePanel.h"
-#include "panels/Theme.h"
-#include "support/BoundControls.h"
+#include "support/PanelChecks.h"
 
 using namespace vexlor;
 using namespace vexlor::test;
 
 namespace
 {
-struct IrisGateFaceplate : BoundControls
+struct IrisGateFaceplate : PanelFixture
 {
     IrisGate& module = *processor.lowPassGates.module[3];
     const int moduleIndex = processor.lowPassGates.index[3];
-    IrisGatePanel panel { state, nullptr, moduleIndex, entryFor ("lpgD"), "D" };
+    IrisGatePanel panel { state, &host, moduleIndex, entryFor ("lpgD"), "D" };
 
-    void SetUp() override { panel.setBounds (0, 0, 300, 432); }
+    void SetUp() override
+    {
+        PanelFixture::SetUp();
+        panel.setBounds (0, 0, 300, 432);
+    }
 };
 } // namespace
 
@@ -26,22 +29,24 @@ TEST_F (IrisGateFaceplate, eachChannelBandHoldsItsControlsJacksAndLampBoundToTha
     for (size_t c = 0; c < 4; ++c)
     {
         const int y = 82 + 96 * (int) c;
-        const auto n = "lpgD" + juce::String ((int) c + 1);
+        const auto channel = juce::String ((int) c + 1);
+        const auto n = "lpgD" + channel;
         SCOPED_TRACE (n);
 
-        expectKnob (*panel.levelKnobs[c], n + ".level", "LEVEL", { 96, y - 30, 64, 84 });
-        expectModeBox (*panel.modeBoxes[c], n + ".mode", { "GATE", "COMBO", "FILTER" }, { 166, y + 4, 76, 20 });
+        expectKnob (*panel.levelKnobs[c], state, { n + ".level", "LEVEL", { 96, y - 30, 64, 84 } });
+        expectModeBox (*panel.modeBoxes[c], state, { n + ".mode", { "GATE", "COMBO", "FILTER" }, { 166, y + 4, 76, 20 } });
         // The control inputs come after the four audio inputs.
-        expectJack (*panel.inJacks[c], { "IN", (int) c, 0, PortKind::audio, { 14, y } }, module, moduleIndex);
-        expectJack (*panel.cvJacks[c], { "CV", (int) c + 4, 0, PortKind::controlVoltage, { 52, y } }, module, moduleIndex);
-        expectJack (*panel.outJacks[c], { "OUT", (int) c, 1, PortKind::audio, { 248, y } }, module, moduleIndex);
+        expectJack (*panel.inJacks[c], module, moduleIndex, { "IN", "in" + channel, false, PortKind::audio, { 14, y } });
+        expectJack (*panel.cvJacks[c], module, moduleIndex, { "CV", "cv" + channel, false, PortKind::controlVoltage, { 52, y } });
+        EXPECT_EQ (panel.cvJacks[c]->jackIndex, (int) c + 4);
+        expectJack (*panel.outJacks[c], module, moduleIndex, { "OUT", "out" + channel, true, PortKind::audio, { 248, y } });
         EXPECT_EQ (panel.channelLamps[c].getBounds(), juce::Rectangle<int> (261, y - 31, 24, 24));
 
         expectedOrder.insert (expectedOrder.end(), { panel.levelKnobs[c].get(), panel.modeBoxes[c].get(),
                                                      panel.inJacks[c].get(), panel.cvJacks[c].get(),
                                                      panel.outJacks[c].get(), &panel.channelLamps[c] });
     }
-    EXPECT_EQ (childrenOf (panel), expectedOrder);
+    EXPECT_EQ (childOrder (panel), expectedOrder);
     EXPECT_TRUE (panel.showMakerBadge);
     EXPECT_EQ (panel.getTitleLine(), "IRIS GATE    FOUR OPTOCOUPLER GATES  D");
 }
@@ -74,5 +79,4 @@ TEST_F (IrisGateFaceplate, printsFourChannelBoxesInEveryFinishItIsShownIn)
         }
         EXPECT_TRUE (hasColourNear (image, { 273, 82 + 3 * 96 - 19 }, juce::Colour (0xffd8402e), 2, 40)) << "lit lamp, finish " << finish;
     }
-    setTheme (0);
 }

@@ -1,12 +1,7 @@
-#include "engine/VexlorProcessor.h"
 #include "modules/MemoryCore.h"
 #include "panels/MemoryCorePanel.h"
-#include "panels/Theme.h"
-#include "support/EditorFixture.h"
-#include "support/PanelTables.h"
+#include "support/PanelChecks.h"
 #include "support/RepaintRecorder.h"
-#include "support/WindowTest.h"
-#include <gtest/gtest.h>
 
 using namespace vexlor;
 using namespace vexlor::test;
@@ -17,18 +12,18 @@ struct MemoryCoreFaceplate : PanelFixture
 {
     MemoryCore& module = *processor.loopers.module[5];
     const int moduleIndex = processor.moduleIndexForName ("loopF");
-    VexlorEditor::ModuleEntry entry = entryFor ("loopF");
     std::unique_ptr<MemoryCorePanel> panel;
 
     void SetUp() override
     {
         PanelFixture::SetUp();
-        makePanel();
+        rebuild();
     }
 
-    void makePanel()
+    // A fresh panel, as when the module is racked in the finish now current.
+    void rebuild()
     {
-        panel = std::make_unique<MemoryCorePanel> (state, nullptr, moduleIndex, entry, "F", &module);
+        panel = std::make_unique<MemoryCorePanel> (state, &host, moduleIndex, entryFor ("loopF"), "F", &module);
         panel->setBounds (0, 0, 600, 432);
         panel->setVisible (true);
     }
@@ -59,29 +54,29 @@ TEST_F (MemoryCoreFaceplate, everyControlAndJackSitsWhereTheTableSaysAndDrivesIt
     EXPECT_EQ (panel->clearButton.getBounds(), juce::Rectangle<int> (252, 214, 54, 26));
     EXPECT_FALSE (panel->clearButton.getClickingTogglesState());
     expectJacks (*panel, module, moduleIndex, {
-        { "pitchIn", false, PortKind::controlVoltage, "PITCH", { 20, 290 } },
-        { "gateIn", false, PortKind::gate, "GATE", { 64, 290 } },
-        { "clkIn", false, PortKind::gate, "RESET", { 108, 290 } },
-        { "pitch", true, PortKind::controlVoltage, "PITCH", { 180, 290 } },
-        { "gate", true, PortKind::gate, "GATE", { 224, 290 } },
-        { "bar", true, PortKind::gate, "BAR", { 268, 290 } },
+        { "PITCH", "pitchIn", false, PortKind::controlVoltage, { 20, 290 } },
+        { "GATE", "gateIn", false, PortKind::gate, { 64, 290 } },
+        { "RESET", "clkIn", false, PortKind::gate, { 108, 290 } },
+        { "PITCH", "pitch", true, PortKind::controlVoltage, { 180, 290 } },
+        { "GATE", "gate", true, PortKind::gate, { 224, 290 } },
+        { "BAR", "bar", true, PortKind::gate, { 268, 290 } },
     });
     EXPECT_FALSE (panel->showMakerBadge);
 
-    std::vector<juce::Component*> order { &panel->tempoKnob, &panel->barsBox, &panel->quantiseBox, &panel->recButton,
-                                          &panel->playButton, &panel->overdubButton, &panel->clearButton };
-    for (auto& jack : panel->jacks)
-        order.push_back (jack.get());
-    EXPECT_EQ (std::vector<juce::Component*> (panel->getChildren().begin(), panel->getChildren().end()), order);
+    std::vector<juce::Component*> order { panel->tempoKnob.get(), panel->barsBox.get(), panel->quantiseBox.get(),
+                                          panel->recButton.get(), panel->playButton.get(), panel->overdubButton.get(),
+                                          &panel->clearButton };
+    order.insert (order.end(), panel->jacks.begin(), panel->jacks.end());
+    EXPECT_EQ (childOrder (*panel), order);
 }
 
 TEST_F (MemoryCoreFaceplate, recLightsInTheCapColourOfTheFinishItWasBuiltIn)
 {
     setTheme (7);
-    makePanel();
+    rebuild();
     const auto built = currentTheme.capColour1;
     setTheme (1);
-    EXPECT_EQ (panel->recButton.findColour (juce::TextButton::buttonOnColourId), built);
+    EXPECT_EQ (panel->recButton->findColour (juce::TextButton::buttonOnColourId), built);
 }
 
 TEST_F (MemoryCoreFaceplate, theTakeLineCountsTheRecordedNotesOrSaysHowToRecordOne)
@@ -137,7 +132,7 @@ TEST_F (MemoryCoreFaceplate, theTakeDisplayRepaintsWhatChangedAndIgnoresSmallPos
 TEST_F (MemoryCoreFaceplate, thePlayBarTakesTheCapColourWhileRecordingAndTheAccentOtherwise)
 {
     setTheme (1);
-    makePanel();
+    rebuild();
     TestWindow window (*panel);
     const auto barAt = juce::Point<int> (juce::roundToInt (0.5f * 546 + 20), 166);
 
@@ -162,7 +157,6 @@ TEST_F (MemoryCoreFaceplate, clearErasesTheTakeAndLeavesTheTransportAsItIs)
         setParameter (state, id, 1.0f);
 
     TestWindow window (*panel);
-    Mouse mouse;
     mouse.click (panel->clearButton, panel->clearButton.getLocalBounds().getCentre().toFloat());
 
     EXPECT_TRUE (module.events.empty());
@@ -170,7 +164,7 @@ TEST_F (MemoryCoreFaceplate, clearErasesTheTakeAndLeavesTheTransportAsItIs)
     EXPECT_EQ (module.events.capacity(), room) << "recording keeps its room";
     for (const auto* id : { "loopF.rec", "loopF.play", "loopF.overdub" })
         EXPECT_EQ (parameterValue (state, id), 1.0f) << id;
-    EXPECT_TRUE (panel->recButton.getToggleState());
+    EXPECT_TRUE (panel->recButton->getToggleState());
 }
 
 TEST_F (MemoryCoreFaceplate, printsItsSectionsAndTakeStripInEveryFinishItIsShownIn)
@@ -180,7 +174,7 @@ TEST_F (MemoryCoreFaceplate, printsItsSectionsAndTakeStripInEveryFinishItIsShown
     for (int finish : { 0, 1, 7, 14 })
     {
         setTheme (finish);
-        makePanel();
+        rebuild();
         panel->update (module);
         TestWindow window (*panel);
         const auto image = saveSnapshot (*panel, "memorycore-finish-" + juce::String (finish));
@@ -192,14 +186,11 @@ TEST_F (MemoryCoreFaceplate, printsItsSectionsAndTakeStripInEveryFinishItIsShown
 }
 
 // The poll of an open editor brings the take display up to a looper that records.
-using LooperInTheCabinet = EditorFixture;
+using LooperInTheCabinet = PanelsInTheCabinet;
 
 TEST_F (LooperInTheCabinet, theTakeLineFollowsTheRunningModuleThroughThePoll)
 {
-    open();
-    processor->addCabinetModule ("loopA", 0);
-    auto* panel = dynamic_cast<MemoryCorePanel*> (panelOf ("loopA"));
-    ASSERT_NE (panel, nullptr);
+    auto& panel = rack<MemoryCorePanel> ("loopA");
 
     auto& looper = *processor->loopers.module[0];
     auto& params = processor->getParameterState();
@@ -215,8 +206,7 @@ TEST_F (LooperInTheCabinet, theTakeLineFollowsTheRunningModuleThroughThePoll)
     looper.process (4800);
     ASSERT_EQ (looper.eventCount.load(), 3);
 
-    pumpMessages (150);
-    EXPECT_EQ (panel->getTakeLine(), "3 notes recorded");
-    EXPECT_TRUE (panel->shownRecording);
-    EXPECT_NEAR (panel->shownPosition, looper.loopPosition.load(), 1.0e-6);
+    EXPECT_TRUE (pumpUntil ([&] { return panel.getTakeLine() == "3 notes recorded"; }));
+    EXPECT_TRUE (panel.shownRecording);
+    EXPECT_NEAR (panel.shownPosition, looper.loopPosition.load(), 1.0e-6);
 }

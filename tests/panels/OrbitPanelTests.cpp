@@ -1,26 +1,23 @@
-#include "engine/VexlorProcessor.h"
 #include "modules/Orbit.h"
 #include "panels/OrbitPanel.h"
-#include "panels/Theme.h"
-#include "support/PanelBindingChecks.h"
-#include "support/WindowTest.h"
+#include "support/PanelChecks.h"
 
 using namespace vexlor;
 using namespace vexlor::test;
-using namespace vexlor::test::binding;
 
 namespace
 {
-struct OrbitFaceplate : ::testing::Test
+struct OrbitFaceplate : PanelFixture
 {
-    VexlorProcessor processor;
-    juce::AudioProcessorValueTreeState& state = processor.getParameterState();
     Orbit& module = *processor.orbits.module[1];
     const int moduleIndex = processor.orbits.index[1];
-    OrbitPanel panel { state, nullptr, moduleIndex, entryFor ("rotB"), "B" };
+    OrbitPanel panel { state, &host, moduleIndex, entryFor ("rotB"), "B" };
 
-    void SetUp() override { panel.setBounds (0, 0, 600, 432); }
-    void TearDown() override { setTheme (0); }
+    void SetUp() override
+    {
+        PanelFixture::SetUp();
+        panel.setBounds (0, 0, 600, 432);
+    }
 
     std::vector<int> litStages()
     {
@@ -49,7 +46,7 @@ TEST_F (OrbitFaceplate, theTwelveStagesSitOnTheirRingsClockwiseFromTheTop)
     for (int k = 0; k < 12; ++k)
     {
         SCOPED_TRACE (k);
-        expectMiniKnob (*panel.track.stageKnobs[k], state, "rotB.s" + juce::String (k + 1),
+        expectKnob (*panel.track.stageKnobs[k], state, "rotB.s" + juce::String (k + 1),
                         { ring[k].knob.x, ring[k].knob.y, 34, 34 });
         EXPECT_EQ (panel.track.stageLamps[k]->getBounds(), juce::Rectangle<int> (ring[k].lamp.x, ring[k].lamp.y, 20, 20));
         EXPECT_EQ (OrbitPanel::onRing (k, 78.0f) - juce::Point<int> (8, 4), ring[k].number);
@@ -59,7 +56,7 @@ TEST_F (OrbitFaceplate, theTwelveStagesSitOnTheirRingsClockwiseFromTheTop)
 TEST_F (OrbitFaceplate, theTracksControlsRunDownTheLeftEdge)
 {
     panel.setSize (300, 432); // positions do not follow the size
-    const KnobRow knobs[] = {
+    const ExpectedKnob knobs[] = {
         { "rotB.rate", "RATE", { 14, 54, 58, 66 } },
         { "rotB.glide", "GLIDE", { 14, 124, 58, 66 } },
         { "rotB.steps", "STAGES", { 14, 194, 58, 66 } },
@@ -68,17 +65,19 @@ TEST_F (OrbitFaceplate, theTracksControlsRunDownTheLeftEdge)
     ASSERT_EQ (track.knobs.size(), 3);
     for (int i = 0; i < 3; ++i)
         expectKnob (*track.knobs[i], state, knobs[i]);
-    expectSwitch (track.runButton, state, "rotB.run", "RUN", { 14, 266, 58, 22 });
-    expectSwitch (track.quantButton, state, "rotB.quant", "QUANT", { 14, 292, 58, 22 });
-    expectModeBox (track.rootBox, state, "rotB.root", noteNames, { 14, 320, 58, 20 });
-    expectModeBox (track.scaleBox, state, "rotB.scale", scaleNames, { 14, 344, 108, 20 });
+    expectSwitch (track.runButton, state, { "rotB.run", "RUN", { 14, 266, 58, 22 } });
+    expectSwitch (track.quantButton, state, { "rotB.quant", "QUANT", { 14, 292, 58, 22 } });
+    expectModeBox (track.rootBox, state, { "rotB.root", noteNames, { 14, 320, 58, 20 } });
+    expectModeBox (track.scaleBox, state, { "rotB.scale", scaleNames, { 14, 344, 108, 20 } });
 
-    const JackRow jacks[] = {
-        { "CLK", "clk", false, { 14, 372 } }, { "CV", "cv", true, { 52, 372 } }, { "PULSE", "pulse", true, { 90, 372 } },
+    const ExpectedJack jacks[] = {
+        { "CLK", "clk", false, PortKind::gate, { 14, 372 } },
+        { "CV", "cv", true, PortKind::controlVoltage, { 52, 372 } },
+        { "PULSE", "pulse", true, PortKind::gate, { 90, 372 } },
     };
     ASSERT_EQ (track.jacks.size(), 3);
     for (int i = 0; i < 3; ++i)
-        expectJack (*track.jacks[i], jacks[i], module, moduleIndex);
+        expectJack (*track.jacks[i], module, moduleIndex, jacks[i]);
     expectEveryPortOnce ({ track.jacks.begin(), track.jacks.end() }, module);
 
     // Knobs, RUN, QUANT, root, scale, the jacks, then each stage's knob and lamp.
@@ -87,7 +86,7 @@ TEST_F (OrbitFaceplate, theTracksControlsRunDownTheLeftEdge)
     order.insert (order.end(), track.jacks.begin(), track.jacks.end());
     for (int k = 0; k < 12; ++k)
         order.insert (order.end(), { track.stageKnobs[k], track.stageLamps[k] });
-    EXPECT_EQ (childrenOf (panel), order);
+    EXPECT_EQ (childOrder (panel), order);
     EXPECT_FALSE (panel.showMakerBadge);
     panel.setSize (600, 432);
     EXPECT_EQ (panel.getTitleLine(), "ORBIT    TWELVE-STAGE CIRCULAR SEQUENCER  B");

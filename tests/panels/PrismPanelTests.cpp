@@ -1,18 +1,18 @@
-#include "engine/VexlorProcessor.h"
 #include "modules/Prism.h"
 #include "panels/PrismPanel.h"
 #include "support/PanelChecks.h"
 
 using namespace vexlor;
 using namespace vexlor::test;
-using namespace vexlor::test::faceplate;
 
 namespace
 {
 // The third filter, so that a panel bound to the first instance's ids or ports fails.
-struct PrismFaceplate : Faceplate<PrismPanel, Prism>
+struct PrismFaceplate : PanelFixture
 {
-    PrismFaceplate() : Faceplate (&VexlorProcessor::filters, "flt", 2) {}
+    Prism& module = *processor.filters.module[2];
+    const int moduleIndex = processor.filters.index[2];
+    std::unique_ptr<PrismPanel> panel = makePanel<PrismPanel> ("fltC", "C");
 };
 } // namespace
 
@@ -31,9 +31,9 @@ TEST_F (PrismFaceplate, eachChannelBandHasItsFourKnobsItsThreeJacksAndItsLampAtA
             { "fltC" + n + ".morph", "MORPH", { 190, y, 52, 76 } },
         });
         jacks.insert (jacks.end(), {
-            { "IN", false, "in" + n, PortKind::audio, { 252, y - 8 } },
-            { "CV", false, "cv" + n, PortKind::controlVoltage, { 252, y + 32 } },
-            { "OUT", true, "out" + n, PortKind::audio, { 252, y + 72 } },
+            { "IN", "in" + n, false, PortKind::audio, { 252, y - 8 } },
+            { "CV", "cv" + n, false, PortKind::controlVoltage, { 252, y + 32 } },
+            { "OUT", "out" + n, true, PortKind::audio, { 252, y + 72 } },
         });
     }
 

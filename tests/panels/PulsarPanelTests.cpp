@@ -1,35 +1,30 @@
-#include "engine/VexlorProcessor.h"
 #include "modules/Pulsar.h"
 #include "panels/PulsarPanel.h"
-#include "panels/Theme.h"
-#include "support/PanelBindingChecks.h"
-#include "support/RecordingCableHost.h"
-#include "support/WindowTest.h"
+#include "support/PanelChecks.h"
 
 using namespace vexlor;
 using namespace vexlor::test;
-using namespace vexlor::test::binding;
 
 namespace
 {
-struct PulsarFaceplate : ::testing::Test
+struct PulsarFaceplate : PanelFixture
 {
-    VexlorProcessor processor;
-    juce::AudioProcessorValueTreeState& state = processor.getParameterState();
     Pulsar& module = *processor.clocks.module[2];
     const int moduleIndex = processor.clocks.index[2];
-    RecordingCableHost host;
     PulsarPanel panel { state, &host, moduleIndex, entryFor ("penC"), "C" };
 
-    void SetUp() override { panel.setBounds (0, 0, 300, 432); }
-    void TearDown() override { setTheme (0); }
+    void SetUp() override
+    {
+        PanelFixture::SetUp();
+        panel.setBounds (0, 0, 300, 432);
+    }
 };
 } // namespace
 
 TEST_F (PulsarFaceplate, eachControlIsBoundToItsOwnParameterWhereTheFaceplatePutsIt)
 {
     panel.setSize (600, 500); // positions do not follow the size
-    const KnobRow knobs[] = {
+    const ExpectedKnob knobs[] = {
         { "penC.rate", "RATE", { 14, 58, 62, 86 } },      { "penC.swing", "SWING", { 80, 60, 56, 82 } },
         { "penC.divA", "DIV A", { 14, 210, 56, 80 } },    { "penC.divB", "DIV B", { 74, 210, 56, 80 } },
         { "penC.limit", "LIMIT", { 116, 314, 58, 78 } },  { "penC.density", "DENSITY", { 140, 60, 56, 82 } },
@@ -39,11 +34,11 @@ TEST_F (PulsarFaceplate, eachControlIsBoundToItsOwnParameterWhereTheFaceplatePut
         expectKnob (*panel.knobs[i], state, knobs[i]);
 
     ASSERT_EQ (panel.modeBoxes.size(), 2);
-    expectModeBox (*panel.modeBoxes[0], state, "penC.rule", { "UP", "DOWN", "UP/DOWN", "RANDOM", "DRUNK" },
-                   { 14, 326, 94, 22 });
-    expectModeBox (*panel.modeBoxes[1], state, "penC.set", { "ALL", "ODD", "EVEN", "PRIME", "TRIPLET", "FIB", "POW2" },
-                   { 134, 226, 62, 20 });
-    expectSwitch (panel.runButton, state, "penC.run", "RUN", { 202, 64, 44, 22 });
+    expectModeBox (*panel.modeBoxes[0], state, { "penC.rule", { "UP", "DOWN", "UP/DOWN", "RANDOM", "DRUNK" },
+                                                  { 14, 326, 94, 22 } });
+    expectModeBox (*panel.modeBoxes[1], state, { "penC.set", { "ALL", "ODD", "EVEN", "PRIME", "TRIPLET", "FIB", "POW2" },
+                                                  { 134, 226, 62, 20 } });
+    expectSwitch (*panel.runButton, state, { "penC.run", "RUN", { 202, 64, 44, 22 } });
 
     const juce::Rectangle<int> lamps[] = { { 206, 146, 22, 22 }, { 206, 254, 22, 22 }, { 246, 254, 22, 22 }, { 258, 326, 22, 22 } };
     for (size_t i = 0; i < 4; ++i)
@@ -54,35 +49,34 @@ TEST_F (PulsarFaceplate, eachControlIsBoundToItsOwnParameterWhereTheFaceplatePut
 
     // The knobs, the boxes and RUN, then the jacks, then the lamps.
     std::vector<juce::Component*> order (panel.knobs.begin(), panel.knobs.end());
-    order.insert (order.end(), { panel.modeBoxes[0], panel.modeBoxes[1], &panel.runButton });
+    order.insert (order.end(), { panel.modeBoxes[0], panel.modeBoxes[1], panel.runButton.get() });
     order.insert (order.end(), panel.jacks.begin(), panel.jacks.end());
     for (auto& lamp : panel.lamps)
         order.push_back (&lamp);
-    EXPECT_EQ (childrenOf (panel), order);
+    EXPECT_EQ (childOrder (panel), order);
 }
 
 TEST_F (PulsarFaceplate, eachJackIsTheClocksPortOfItsName)
 {
-    const JackRow jacks[] = {
-        { "CLK", "clkIn", false, { 202, 94 } },      { "RAT IN", "ratIn", false, { 182, 320 } },
-        { "TICK", "tick", true, { 240, 94 } },       { "TOCK", "tock", true, { 240, 140 } },
-        { "DIV A", "divA", true, { 202, 210 } },     { "DIV B", "divB", true, { 242, 210 } },
-        { "RATCHET", "ratchet", true, { 222, 320 } },
+    const ExpectedJack jacks[] = {
+        { "CLK", "clkIn", false, PortKind::gate, { 202, 94 } },    { "RAT IN", "ratIn", false, PortKind::gate, { 182, 320 } },
+        { "TICK", "tick", true, PortKind::gate, { 240, 94 } },     { "TOCK", "tock", true, PortKind::gate, { 240, 140 } },
+        { "DIV A", "divA", true, PortKind::gate, { 202, 210 } },   { "DIV B", "divB", true, PortKind::gate, { 242, 210 } },
+        { "RATCHET", "ratchet", true, PortKind::gate, { 222, 320 } },
     };
     ASSERT_EQ (panel.jacks.size(), 7);
     for (int i = 0; i < 7; ++i)
-        expectJack (*panel.jacks[i], jacks[i], module, moduleIndex);
+        expectJack (*panel.jacks[i], module, moduleIndex, jacks[i]);
     expectEveryPortOnce ({ panel.jacks.begin(), panel.jacks.end() }, module);
 }
 
 TEST_F (PulsarFaceplate, theRunButtonAndTheBoxesSetTheirParametersByMouse)
 {
     TestWindow window (panel);
-    Mouse mouse;
 
-    mouse.click (panel.runButton, { 20.0f, 11.0f });
+    mouse.click (*panel.runButton, { 20.0f, 11.0f });
     EXPECT_EQ (parameterValue (state, "penC.run"), 1.0f);
-    mouse.click (panel.runButton, { 20.0f, 11.0f });
+    mouse.click (*panel.runButton, { 20.0f, 11.0f });
     EXPECT_EQ (parameterValue (state, "penC.run"), 0.0f);
 
     panel.modeBoxes[1]->box.setSelectedItemIndex (6); // as a pick from the list does

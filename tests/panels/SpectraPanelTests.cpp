@@ -1,4 +1,3 @@
-#include "engine/VexlorProcessor.h"
 #include "modules/SharedTables.h"
 #include "modules/Spectra.h"
 #include "panels/SpectraPanel.h"
@@ -6,13 +5,14 @@
 
 using namespace vexlor;
 using namespace vexlor::test;
-using namespace vexlor::test::faceplate;
 
 namespace
 {
-struct SpectraFaceplate : Faceplate<SpectraPanel, Spectra>
+struct SpectraFaceplate : PanelFixture
 {
-    SpectraFaceplate() : Faceplate (&VexlorProcessor::spectralBanks, "spc", 1, 600) {}
+    Spectra& module = *processor.spectralBanks.module[1];
+    const int moduleIndex = processor.spectralBanks.index[1];
+    std::unique_ptr<SpectraPanel> panel = makePanel<SpectraPanel> ("spcB", "B", 600);
 };
 } // namespace
 
@@ -25,12 +25,12 @@ TEST_F (SpectraFaceplate, showsItsResponseKnobsBandsAndJacksWhereTheyBelong)
         { "spcB.level", "LEVEL", { 224, 268, 58, 76 } },
     });
     expectJacks (*panel, module, moduleIndex, {
-        { "IN", false, "in", PortKind::audio, { 310, 268 } },
-        { "MOD", false, "mod", PortKind::audio, { 350, 268 } },
-        { "TILT", false, "tiltCv", PortKind::controlVoltage, { 390, 268 } },
-        { "ODD", true, "odd", PortKind::audio, { 310, 318 } },
-        { "EVEN", true, "even", PortKind::audio, { 350, 318 } },
-        { "ALL", true, "all", PortKind::audio, { 390, 318 } },
+        { "IN", "in", false, PortKind::audio, { 310, 268 } },
+        { "MOD", "mod", false, PortKind::audio, { 350, 268 } },
+        { "TILT", "tiltCv", false, PortKind::controlVoltage, { 390, 268 } },
+        { "ODD", "odd", true, PortKind::audio, { 310, 318 } },
+        { "EVEN", "even", true, PortKind::audio, { 350, 318 } },
+        { "ALL", "all", true, PortKind::audio, { 390, 318 } },
     });
 
     ASSERT_EQ (panel->bandSliders.size(), SpectraPanel::numBands);

@@ -1,20 +1,23 @@
 #include "modules/ThrusterArray.h"
-#include "panels/Theme.h"
 #include "panels/ThrusterArrayPanel.h"
-#include "support/BoundControls.h"
+#include "support/PanelChecks.h"
 
 using namespace vexlor;
 using namespace vexlor::test;
 
 namespace
 {
-struct ThrusterArrayFaceplate : BoundControls
+struct ThrusterArrayFaceplate : PanelFixture
 {
     ThrusterArray& module = *processor.envelopes.module[1];
     const int moduleIndex = processor.envelopes.index[1];
-    ThrusterArrayPanel panel { state, nullptr, moduleIndex, entryFor ("envB"), &module, "B" };
+    ThrusterArrayPanel panel { state, &host, moduleIndex, entryFor ("envB"), &module, "B" };
 
-    void SetUp() override { panel.setBounds (0, 0, 300, 432); }
+    void SetUp() override
+    {
+        PanelFixture::SetUp();
+        panel.setBounds (0, 0, 300, 432);
+    }
 
     // The channel's output at the end of the given number of 10-ms blocks.
     float runBlocks (int channel, int blocks)
@@ -34,16 +37,17 @@ TEST_F (ThrusterArrayFaceplate, eachChannelBandHoldsItsControlsJacksAndLampBound
     for (size_t c = 0; c < 4; ++c)
     {
         const int y = 54 + 96 * (int) c;
-        const auto n = "envB" + juce::String ((int) c + 1);
+        const auto channel = juce::String ((int) c + 1);
+        const auto n = "envB" + channel;
         SCOPED_TRACE (n);
 
-        expectKnob (*panel.attackKnobs[c], n + ".attack", "ATTACK", { 64, y, 56, 80 });
-        expectKnob (*panel.decayKnobs[c], n + ".decay", "DECAY", { 122, y, 56, 80 });
-        expectModeBox (*panel.modeBoxes[c], n + ".mode", { "TRANSIENT", "SUSTAINED", "CYCLIC" }, { 182, y + 32, 64, 20 });
+        expectKnob (*panel.attackKnobs[c], state, { n + ".attack", "ATTACK", { 64, y, 56, 80 } });
+        expectKnob (*panel.decayKnobs[c], state, { n + ".decay", "DECAY", { 122, y, 56, 80 } });
+        expectModeBox (*panel.modeBoxes[c], state, { n + ".mode", { "TRANSIENT", "SUSTAINED", "CYCLIC" }, { 182, y + 32, 64, 20 } });
         EXPECT_EQ (panel.pulseButtons[c]->getButtonText(), "PULSE");
         EXPECT_EQ (panel.pulseButtons[c]->getBounds(), juce::Rectangle<int> (16, y + 2, 46, 20));
-        expectJack (*panel.trigJacks[c], { "TRIG", (int) c, 0, PortKind::gate, { 14, y + 30 } }, module, moduleIndex);
-        expectJack (*panel.outJacks[c], { "OUT", (int) c, 1, PortKind::controlVoltage, { 248, y + 30 } }, module, moduleIndex);
+        expectJack (*panel.trigJacks[c], module, moduleIndex, { "TRIG", "trig" + channel, false, PortKind::gate, { 14, y + 30 } });
+        expectJack (*panel.outJacks[c], module, moduleIndex, { "OUT", "env" + channel, true, PortKind::controlVoltage, { 248, y + 30 } });
         EXPECT_EQ (panel.channelLamps[c].getBounds(), juce::Rectangle<int> (261, y - 3, 24, 24));
 
         expectedOrder.insert (expectedOrder.end(), { panel.attackKnobs[c].get(), panel.decayKnobs[c].get(),
@@ -51,7 +55,7 @@ TEST_F (ThrusterArrayFaceplate, eachChannelBandHoldsItsControlsJacksAndLampBound
                                                      panel.trigJacks[c].get(), panel.outJacks[c].get(),
                                                      &panel.channelLamps[c] });
     }
-    EXPECT_EQ (childrenOf (panel), expectedOrder);
+    EXPECT_EQ (childOrder (panel), expectedOrder);
     EXPECT_TRUE (panel.showMakerBadge);
     EXPECT_EQ (panel.getTitleLine(), "THRUSTER ARRAY    FOUR INDEPENDENT ENVELOPES  B");
 }
@@ -108,5 +112,4 @@ TEST_F (ThrusterArrayFaceplate, printsFourChannelBoxesInEveryFinishItIsShownIn)
         }
         EXPECT_TRUE (hasColourNear (image, { 273, 54 + 96 + 9 }, juce::Colour (0xffd8402e), 2, 40)) << "lit lamp, finish " << finish;
     }
-    setTheme (0);
 }

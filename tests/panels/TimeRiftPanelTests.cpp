@@ -1,4 +1,3 @@
-#include "engine/VexlorProcessor.h"
 #include "modules/TimeRift.h"
 #include "panels/TimeRiftPanel.h"
 #include "support/PanelChecks.h"
@@ -6,13 +5,17 @@
 
 using namespace vexlor;
 using namespace vexlor::test;
-using namespace vexlor::test::faceplate;
 
 namespace
 {
-struct TimeRiftFaceplate : Faceplate<TimeRiftPanel, TimeRift>
+struct TimeRiftFaceplate : PanelFixture
 {
-    TimeRiftFaceplate() : Faceplate (&VexlorProcessor::delays, "dly", 4) {}
+    TimeRift& module = *processor.delays.module[4];
+    const int moduleIndex = processor.delays.index[4];
+    std::unique_ptr<TimeRiftPanel> panel = makePanel<TimeRiftPanel> ("dlyE", "E");
+
+    // A fresh panel, as when the module is racked on the patch as it now stands.
+    void rebuild() { panel = makePanel<TimeRiftPanel> ("dlyE", "E"); }
 
     // The captions of the knobs that show, in list order.
     juce::StringArray shownKnobs()
@@ -60,22 +63,22 @@ TEST_F (TimeRiftFaceplate, listsElevenKnobsTwoSwitchesSixJacksAndTwoLampsWhereTh
         { "dlyE.tempo", "TEMPO", { 200, 146, 78, 54 } },
     });
     expectJacks (*panel, module, moduleIndex, {
-        { "IN A", false, "inA", PortKind::audio, { 84, 332 } },
-        { "IN B", false, "inB", PortKind::audio, { 122, 332 } },
-        { "CV A", false, "tcvA", PortKind::controlVoltage, { 84, 378 } },
-        { "CV B", false, "tcvB", PortKind::controlVoltage, { 122, 378 } },
-        { "OUT A", true, "outA", PortKind::audio, { 206, 332 } },
-        { "OUT B", true, "outB", PortKind::audio, { 244, 332 } },
+        { "IN A", "inA", false, PortKind::audio, { 84, 332 } },
+        { "IN B", "inB", false, PortKind::audio, { 122, 332 } },
+        { "CV A", "tcvA", false, PortKind::controlVoltage, { 84, 378 } },
+        { "CV B", "tcvB", false, PortKind::controlVoltage, { 122, 378 } },
+        { "OUT A", "outA", true, PortKind::audio, { 206, 332 } },
+        { "OUT B", "outB", true, PortKind::audio, { 244, 332 } },
     });
-    EXPECT_EQ (panel->syncButton.getButtonText(), "SYNC");
-    EXPECT_EQ (panel->syncButton.getBounds(), juce::Rectangle<int> (14, 160, 54, 20));
-    EXPECT_EQ (panel->pingPongButton.getButtonText(), "PING-PONG");
-    EXPECT_EQ (panel->pingPongButton.getBounds(), juce::Rectangle<int> (72, 160, 78, 20));
+    expectSwitches (*panel, state, {
+        { "dlyE.sync", "SYNC", { 14, 160, 54, 20 } },
+        { "dlyE.pingpong", "PING-PONG", { 72, 160, 78, 20 } },
+    });
     EXPECT_EQ (panel->lineLamps[0].getBounds(), juce::Rectangle<int> (167, 331, 22, 22));
     EXPECT_EQ (panel->lineLamps[1].getBounds(), juce::Rectangle<int> (167, 377, 22, 22));
 
     std::vector<juce::Component*> order (panel->knobs.begin(), panel->knobs.end());
-    order.insert (order.end(), { &panel->syncButton, &panel->pingPongButton });
+    order.insert (order.end(), { panel->syncButton.get(), panel->pingPongButton.get() });
     order.insert (order.end(), panel->jacks.begin(), panel->jacks.end());
     order.insert (order.end(), { &panel->lineLamps[0], &panel->lineLamps[1] });
     EXPECT_EQ (childOrder (*panel), order);
@@ -87,18 +90,18 @@ TEST_F (TimeRiftFaceplate, clickingTheSwitchesSetsTheirParametersAndSwapsTheKnob
 {
     TestWindow window (*panel);
 
-    mouse.click (panel->syncButton, { 27.0f, 10.0f });
+    mouse.click (*panel->syncButton, { 27.0f, 10.0f });
     EXPECT_EQ (value ("dlyE.sync"), 1.0f);
-    EXPECT_TRUE (panel->syncButton.getToggleState());
+    EXPECT_TRUE (panel->syncButton->getToggleState());
     EXPECT_EQ (shownKnobs(), juce::StringArray ({ "FEEDBACK", "X-FEED", "DAMP", "RATE", "DEPTH", "MIX", "DIV A", "DIV B", "TEMPO" }));
 
-    mouse.click (panel->pingPongButton, { 39.0f, 10.0f });
+    mouse.click (*panel->pingPongButton, { 39.0f, 10.0f });
     EXPECT_EQ (value ("dlyE.pingpong"), 1.0f);
     EXPECT_EQ (shownKnobs(), juce::StringArray ({ "FEEDBACK", "DAMP", "RATE", "DEPTH", "MIX", "DIV A", "DIV B", "TEMPO" }))
         << "the cross-feed's place stays empty";
 
-    mouse.click (panel->syncButton, { 27.0f, 10.0f });
-    mouse.click (panel->pingPongButton, { 39.0f, 10.0f });
+    mouse.click (*panel->syncButton, { 27.0f, 10.0f });
+    mouse.click (*panel->pingPongButton, { 39.0f, 10.0f });
     EXPECT_EQ (value ("dlyE.sync"), 0.0f);
     EXPECT_EQ (value ("dlyE.pingpong"), 0.0f);
     EXPECT_EQ (shownKnobs(), unsyncedKnobs) << "TIME A and TIME B come back in the same places";
@@ -143,8 +146,8 @@ TEST_P (TimeRiftSwitchesFromOutside, theKnobsFollowTheParameters)
     for (const auto& step : steps)
     {
         set (step.sync, step.pingPong);
-        EXPECT_EQ (panel->syncButton.getToggleState(), step.sync);
-        EXPECT_EQ (panel->pingPongButton.getToggleState(), step.pingPong);
+        EXPECT_EQ (panel->syncButton->getToggleState(), step.sync);
+        EXPECT_EQ (panel->pingPongButton->getToggleState(), step.pingPong);
         EXPECT_EQ (shownKnobs(), step.shown) << "sync " << step.sync << ", ping-pong " << step.pingPong;
     }
 }
@@ -172,7 +175,7 @@ TEST_F (TimeRiftFaceplate, aPanelBuiltWhileSyncAndPingPongAreOnOpensWithTheDivis
     setFromHost ("dlyE.sync", 1.0f);
     setFromHost ("dlyE.pingpong", 1.0f);
     rebuild();
-    EXPECT_TRUE (panel->syncButton.getToggleState());
+    EXPECT_TRUE (panel->syncButton->getToggleState());
     EXPECT_EQ (shownKnobs(), juce::StringArray ({ "FEEDBACK", "DAMP", "RATE", "DEPTH", "MIX", "DIV A", "DIV B", "TEMPO" }));
 }
 
@@ -183,8 +186,8 @@ TEST_F (TimeRiftFaceplate, thePointerOverASwitchChangesNothingThatShows)
     const auto before = shownKnobs();
 
     mouse.move (*panel, { 150.0f, 120.0f });
-    mouse.move (panel->syncButton, { 27.0f, 10.0f });
-    mouse.move (panel->pingPongButton, { 39.0f, 10.0f });
+    mouse.move (*panel->syncButton, { 27.0f, 10.0f });
+    mouse.move (*panel->pingPongButton, { 39.0f, 10.0f });
     mouse.move (*panel, { 150.0f, 120.0f });
     EXPECT_EQ (shownKnobs(), before);
     EXPECT_EQ (value ("dlyE.sync"), 1.0f);

@@ -1,11 +1,6 @@
-#include "engine/VexlorProcessor.h"
 #include "modules/UncertaintyDrive.h"
-#include "panels/Theme.h"
 #include "panels/UncertaintyDrivePanel.h"
-#include "support/PanelTables.h"
-#include "support/RecordingCableHost.h"
-#include "support/WindowTest.h"
-#include <gtest/gtest.h>
+#include "support/PanelChecks.h"
 
 using namespace vexlor;
 using namespace vexlor::test;
@@ -16,9 +11,7 @@ struct UncertaintyDriveFaceplate : PanelFixture
 {
     UncertaintyDrive& module = *processor.noiseSources.module[4];
     const int moduleIndex = processor.moduleIndexForName ("souE");
-    VexlorEditor::ModuleEntry entry = entryFor ("souE");
-    RecordingCableHost host;
-    UncertaintyDrivePanel panel { state, &host, moduleIndex, entry, "E" };
+    UncertaintyDrivePanel panel { state, &host, moduleIndex, entryFor ("souE"), "E" };
 
     void SetUp() override
     {
@@ -39,19 +32,19 @@ TEST_F (UncertaintyDriveFaceplate, everyKnobAndJackSitsWhereTheTableSaysAndDrive
 
     // In the jack list's order; "OUT" and "CV" repeat and only the rows tell them apart.
     const std::vector<ExpectedJack> jacks {
-        { "white", true, PortKind::audio, "WHITE", { 24, 58 } },
-        { "pink", true, PortKind::audio, "PINK", { 72, 58 } },
-        { "red", true, PortKind::audio, "RED", { 120, 58 } },
-        { "rateCv1", false, PortKind::controlVoltage, "CV", { 76, 132 } },
-        { "fluct1", true, PortKind::controlVoltage, "OUT", { 114, 132 } },
-        { "rateCv2", false, PortKind::controlVoltage, "CV", { 76, 196 } },
-        { "fluct2", true, PortKind::controlVoltage, "OUT", { 114, 196 } },
-        { "qrvPulse", false, PortKind::gate, "PULSE", { 80, 276 } },
-        { "qrv", true, PortKind::controlVoltage, "OUT", { 124, 276 } },
-        { "srvPulse1", false, PortKind::gate, "IN 1", { 76, 354 } },
-        { "srv1", true, PortKind::controlVoltage, "OUT 1", { 112, 354 } },
-        { "srvPulse2", false, PortKind::gate, "IN 2", { 150, 354 } },
-        { "srv2", true, PortKind::controlVoltage, "OUT 2", { 186, 354 } },
+        { "WHITE", "white", true, PortKind::audio, { 24, 58 } },
+        { "PINK", "pink", true, PortKind::audio, { 72, 58 } },
+        { "RED", "red", true, PortKind::audio, { 120, 58 } },
+        { "CV", "rateCv1", false, PortKind::controlVoltage, { 76, 132 } },
+        { "OUT", "fluct1", true, PortKind::controlVoltage, { 114, 132 } },
+        { "CV", "rateCv2", false, PortKind::controlVoltage, { 76, 196 } },
+        { "OUT", "fluct2", true, PortKind::controlVoltage, { 114, 196 } },
+        { "PULSE", "qrvPulse", false, PortKind::gate, { 80, 276 } },
+        { "OUT", "qrv", true, PortKind::controlVoltage, { 124, 276 } },
+        { "IN 1", "srvPulse1", false, PortKind::gate, { 76, 354 } },
+        { "OUT 1", "srv1", true, PortKind::controlVoltage, { 112, 354 } },
+        { "IN 2", "srvPulse2", false, PortKind::gate, { 150, 354 } },
+        { "OUT 2", "srv2", true, PortKind::controlVoltage, { 186, 354 } },
     };
     expectJacks (panel, module, moduleIndex, jacks);
     ASSERT_EQ (panel.jacks.size(), (int) jacks.size());
@@ -63,17 +56,15 @@ TEST_F (UncertaintyDriveFaceplate, everyKnobAndJackSitsWhereTheTableSaysAndDrive
     EXPECT_FALSE (panel.showMakerBadge);
 
     // The knobs, the jacks in list order, the lamps.
-    std::vector<juce::Component*> order { &panel.rate1Knob, &panel.rate2Knob, &panel.statesKnob, &panel.skewKnob };
-    for (auto* jack : panel.jacks)
-        order.push_back (jack);
+    std::vector<juce::Component*> order (panel.knobs.begin(), panel.knobs.end());
+    order.insert (order.end(), panel.jacks.begin(), panel.jacks.end());
     order.insert (order.end(), { &panel.smoothLamp1, &panel.smoothLamp2 });
-    EXPECT_EQ (std::vector<juce::Component*> (panel.getChildren().begin(), panel.getChildren().end()), order);
+    EXPECT_EQ (childOrder (panel), order);
 }
 
 TEST_F (UncertaintyDriveFaceplate, aPressOnTheSecondSmoothRowsOutputStartsACableFromFluctuationTwo)
 {
     TestWindow window (panel);
-    Mouse mouse;
     mouse.click (panel, { 114.0f + 17.0f, 196.0f + 13.0f });
     ASSERT_EQ (host.begun.size(), 1u);
     EXPECT_EQ (host.begun[0]->jackIndex, 4);

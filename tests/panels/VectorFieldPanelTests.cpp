@@ -1,12 +1,7 @@
-#include "engine/VexlorProcessor.h"
 #include "modules/VectorField.h"
-#include "panels/Theme.h"
 #include "panels/VectorFieldPanel.h"
+#include "support/PanelChecks.h"
 #include "support/RepaintRecorder.h"
-#include "support/EditorFixture.h"
-#include "support/PanelTables.h"
-#include "support/WindowTest.h"
-#include <gtest/gtest.h>
 
 using namespace vexlor;
 using namespace vexlor::test;
@@ -17,8 +12,7 @@ struct VectorFieldFaceplate : PanelFixture
 {
     VectorField& module = *processor.quadPanners.module[1];
     const int moduleIndex = processor.moduleIndexForName ("rtrB");
-    VexlorEditor::ModuleEntry entry = entryFor ("rtrB");
-    VectorFieldPanel panel { state, nullptr, moduleIndex, entry, "B" };
+    VectorFieldPanel panel { state, &host, moduleIndex, entryFor ("rtrB"), "B" };
 
     void SetUp() override
     {
@@ -48,27 +42,27 @@ TEST_F (VectorFieldFaceplate, everyControlAndJackSitsWhereTheTableSaysAndDrivesI
 {
     std::vector<ExpectedKnob> knobs;
     std::vector<ExpectedSwitch> switches;
-    std::vector<ExpectedJack> jacks {
-        { "frontL", true, PortKind::audio, "FRONT L", { 340, 300 } },
-        { "frontR", true, PortKind::audio, "FRONT R", { 386, 300 } },
-        { "rearL", true, PortKind::audio, "REAR L", { 340, 360 } },
-        { "rearR", true, PortKind::audio, "REAR R", { 386, 360 } },
-    };
-    static const char* const inputs[][3] { { "in1", "xcv1", "ycv1" }, { "in2", "xcv2", "ycv2" },
-                                           { "in3", "xcv3", "ycv3" }, { "in4", "xcv4", "ycv4" } };
+    std::vector<ExpectedJack> jacks;
     for (int c = 0; c < 4; ++c)
     {
-        const auto n = "rtrB" + juce::String (c + 1);
+        const auto channel = juce::String (c + 1);
+        const auto n = "rtrB" + channel;
         const auto y = 52 + 84 * c;
         knobs.push_back ({ n + ".level", "LEVEL", { 12, y - 2, 50, 56 } });
         knobs.push_back ({ n + ".angle", "ANGLE", { 64, y, 46, 52 } });
         knobs.push_back ({ n + ".radius", "RADIUS", { 112, y, 46, 52 } });
         knobs.push_back ({ n + ".rate", "RATE", { 160, y, 46, 52 } });
         switches.push_back ({ n + ".dir", "REV", { 210, y + 12, 38, 20 } });
-        jacks.push_back ({ inputs[c][0], false, PortKind::audio, "IN", { 254, y - 4 } });
-        jacks.push_back ({ inputs[c][1], false, PortKind::controlVoltage, "X", { 254, y + 36 } });
-        jacks.push_back ({ inputs[c][2], false, PortKind::controlVoltage, "Y", { 292, y + 36 } });
+        jacks.push_back ({ "IN", "in" + channel, false, PortKind::audio, { 254, y - 4 } });
+        jacks.push_back ({ "X", "xcv" + channel, false, PortKind::controlVoltage, { 254, y + 36 } });
+        jacks.push_back ({ "Y", "ycv" + channel, false, PortKind::controlVoltage, { 292, y + 36 } });
     }
+    jacks.insert (jacks.end(), {
+        { "FRONT L", "frontL", true, PortKind::audio, { 340, 300 } },
+        { "FRONT R", "frontR", true, PortKind::audio, { 386, 300 } },
+        { "REAR L", "rearL", true, PortKind::audio, { 340, 360 } },
+        { "REAR R", "rearR", true, PortKind::audio, { 386, 360 } },
+    });
 
     expectKnobs (panel, state, knobs);
     expectSwitches (panel, state, switches);
@@ -81,15 +75,13 @@ TEST_F (VectorFieldFaceplate, everyControlAndJackSitsWhereTheTableSaysAndDrivesI
         order.insert (order.end(), { panel.levelKnobs[c].get(), panel.angleKnobs[c].get(), panel.radiusKnobs[c].get(),
                                      panel.rateKnobs[c].get(), panel.reverseButtons[c].get(), panel.inputJacks[c].get(),
                                      panel.xJacks[c].get(), panel.yJacks[c].get() });
-    for (auto& jack : panel.outputJacks)
-        order.push_back (jack.get());
-    EXPECT_EQ (std::vector<juce::Component*> (panel.getChildren().begin(), panel.getChildren().end()), order);
+    order.insert (order.end(), panel.outputJacks.begin(), panel.outputJacks.end());
+    EXPECT_EQ (childOrder (panel), order);
 }
 
 TEST_F (VectorFieldFaceplate, aReverseButtonTogglesItsDirectionAndShowsItAfterAPatchLoad)
 {
     TestWindow window (panel);
-    Mouse mouse;
     auto& rev3 = *panel.reverseButtons[2];
 
     mouse.click (rev3, rev3.getLocalBounds().getCentre().toFloat());
@@ -200,14 +192,11 @@ TEST_F (VectorFieldFaceplate, smallMovesOfASourceAreNotShownUntilOneExceedsItsSt
 }
 
 // The poll of an open editor places the dots where the running module put its sources.
-using QuadPannerInTheCabinet = EditorFixture;
+using QuadPannerInTheCabinet = PanelsInTheCabinet;
 
 TEST_F (QuadPannerInTheCabinet, theDotsFollowTheRunningModuleThroughThePoll)
 {
-    open();
-    processor->addCabinetModule ("rtrA", 0);
-    auto* panel = dynamic_cast<VectorFieldPanel*> (panelOf ("rtrA"));
-    ASSERT_NE (panel, nullptr);
+    auto& panel = rack<VectorFieldPanel> ("rtrA");
 
     // Source 2 at full radius, angle 0 and standing still: at (1, 0), between the right speakers.
     auto& panner = *processor->quadPanners.module[0];
@@ -220,8 +209,8 @@ TEST_F (QuadPannerInTheCabinet, theDotsFollowTheRunningModuleThroughThePoll)
     std::fill (panner.inputs[1].buffer.begin(), panner.inputs[1].buffer.end(), 2.0f);
     panner.process (512);
 
-    pumpMessages (150);
-    const auto& dot = panel->sources[1];
+    const auto& dot = panel.sources[1];
+    EXPECT_TRUE (pumpUntil ([&] { return dot.level > 0.0f; }));
     EXPECT_NEAR (dot.x, 1.0f, 1.0e-4);
     EXPECT_NEAR (dot.y, 0.0f, 1.0e-4);
     EXPECT_NEAR (dot.level, panner.sourceLevels[1].load(), 1.0e-6);

@@ -1,17 +1,17 @@
-#include "engine/VexlorProcessor.h"
 #include "modules/VoidChamber.h"
 #include "panels/VoidChamberPanel.h"
 #include "support/PanelChecks.h"
 
 using namespace vexlor;
 using namespace vexlor::test;
-using namespace vexlor::test::faceplate;
 
 namespace
 {
-struct VoidChamberFaceplate : Faceplate<VoidChamberPanel, VoidChamber>
+struct VoidChamberFaceplate : PanelFixture
 {
-    VoidChamberFaceplate() : Faceplate (&VexlorProcessor::reverbs, "rev", 23) {}
+    VoidChamber& module = *processor.reverbs.module[23];
+    const int moduleIndex = processor.reverbs.index[23];
+    std::unique_ptr<VoidChamberPanel> panel = makePanel<VoidChamberPanel> ("revX", "X");
 };
 } // namespace
 
@@ -27,10 +27,10 @@ TEST_F (VoidChamberFaceplate, showsItsSevenKnobsFourJacksAndTheLampWhereTheyBelo
         { "revX.mix", "MIX", { 14, 336, 56, 78 } },
     });
     expectJacks (*panel, module, moduleIndex, {
-        { "IN L", false, "inL", PortKind::audio, { 96, 344 } },
-        { "IN R", false, "inR", PortKind::audio, { 134, 344 } },
-        { "OUT L", true, "outL", PortKind::audio, { 206, 344 } },
-        { "OUT R", true, "outR", PortKind::audio, { 244, 344 } },
+        { "IN L", "inL", false, PortKind::audio, { 96, 344 } },
+        { "IN R", "inR", false, PortKind::audio, { 134, 344 } },
+        { "OUT L", "outL", true, PortKind::audio, { 206, 344 } },
+        { "OUT R", "outR", true, PortKind::audio, { 244, 344 } },
     });
     EXPECT_EQ (panel->levelLamp.getBounds(), juce::Rectangle<int> (263, 217, 24, 24));
 

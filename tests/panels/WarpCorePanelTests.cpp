@@ -1,20 +1,23 @@
 #include "modules/WarpCore.h"
-#include "panels/Theme.h"
 #include "panels/WarpCorePanel.h"
-#include "support/BoundControls.h"
+#include "support/PanelChecks.h"
 
 using namespace vexlor;
 using namespace vexlor::test;
 
 namespace
 {
-struct WarpCoreFaceplate : BoundControls
+struct WarpCoreFaceplate : PanelFixture
 {
     WarpCore& module = *processor.warpCores.module[1];
     const int moduleIndex = processor.warpCores.index[1];
-    WarpCorePanel panel { state, nullptr, moduleIndex, entryFor ("twsB"), "B" };
+    WarpCorePanel panel { state, &host, moduleIndex, entryFor ("twsB"), "B" };
 
-    void SetUp() override { panel.setBounds (0, 0, 300, 432); }
+    void SetUp() override
+    {
+        PanelFixture::SetUp();
+        panel.setBounds (0, 0, 300, 432);
+    }
 };
 } // namespace
 
@@ -22,29 +25,30 @@ TEST_F (WarpCoreFaceplate, everyControlJackAndTheLampSitWhereTheyBelongBoundToTh
 {
     panel.setSize (600, 500); // positions do not follow the size
 
-    struct KnobRow { const char* id; const char* caption; juce::Rectangle<int> bounds; };
-    const KnobRow knobs[] = {
+    const ExpectedKnob knobs[] = {
         { "twsB.coarse", "FREQUENCY", { 14, 58, 92, 102 } },   { "twsB.fine", "FINE", { 112, 66, 60, 86 } },
         { "twsB.twist", "TWIST", { 14, 172, 78, 94 } },        { "twsB.crush", "CRUSH", { 100, 176, 66, 88 } },
         { "twsB.modfreq", "FREQUENCY", { 14, 294, 66, 80 } },  { "twsB.modindex", "INDEX", { 84, 296, 60, 78 } },
     };
     ASSERT_EQ (panel.knobs.size(), 6);
     for (int i = 0; i < 6; ++i)
-        expectKnob (*panel.knobs[i], knobs[i].id, knobs[i].caption, knobs[i].bounds);
+        expectKnob (*panel.knobs[i], state, knobs[i]);
 
-    expectModeBox (panel.destinationBox, "twsB.moddest", { "OFF", "> PITCH", "> TWIST", "> CRUSH" }, { 152, 300, 130, 22 });
-    expectStepper (panel.transposeStepper, "twsB.transpose", { 188, 78, 96, 20 });
+    ASSERT_EQ (panel.modeBoxes.size(), 1);
+    auto& destinationBox = *panel.modeBoxes[0];
+    expectModeBox (destinationBox, state, { "twsB.moddest", { "OFF", "> PITCH", "> TWIST", "> CRUSH" }, { 152, 300, 130, 22 } });
+    expectStepper (panel.transposeStepper, state, "twsB.transpose", { 188, 78, 96, 20 });
 
     // MOD stands left of OUT, though OUT is built first.
-    const JackRow jacks[] = {
-        { "1.2V/OCT", 0, 0, PortKind::controlVoltage, { 190, 176 } },
-        { "TWIST", 1, 0, PortKind::controlVoltage, { 230, 176 } },
-        { "OUT", 0, 1, PortKind::audio, { 238, 386 } },
-        { "MOD", 1, 1, PortKind::audio, { 190, 386 } },
+    const ExpectedJack jacks[] = {
+        { "1.2V/OCT", "pitch", false, PortKind::controlVoltage, { 190, 176 } },
+        { "TWIST", "twist", false, PortKind::controlVoltage, { 230, 176 } },
+        { "OUT", "final", true, PortKind::audio, { 238, 386 } },
+        { "MOD", "modosc", true, PortKind::audio, { 190, 386 } },
     };
     ASSERT_EQ (panel.jacks.size(), 4);
     for (int i = 0; i < 4; ++i)
-        expectJack (*panel.jacks[i], jacks[i], module, moduleIndex);
+        expectJack (*panel.jacks[i], module, moduleIndex, jacks[i]);
 
     EXPECT_EQ (panel.modLamp.getBounds(), juce::Rectangle<int> (258, 336, 24, 24));
     EXPECT_FALSE (panel.showMakerBadge);
@@ -52,10 +56,10 @@ TEST_F (WarpCoreFaceplate, everyControlJackAndTheLampSitWhereTheyBelongBoundToTh
 
     // The knobs, the stepper, the destination box, the jacks, the lamp.
     std::vector<juce::Component*> expectedOrder (panel.knobs.begin(), panel.knobs.end());
-    expectedOrder.insert (expectedOrder.end(), { &panel.transposeStepper, &panel.destinationBox });
+    expectedOrder.insert (expectedOrder.end(), { &panel.transposeStepper, &destinationBox });
     expectedOrder.insert (expectedOrder.end(), panel.jacks.begin(), panel.jacks.end());
     expectedOrder.push_back (&panel.modLamp);
-    EXPECT_EQ (childrenOf (panel), expectedOrder);
+    EXPECT_EQ (childOrder (panel), expectedOrder);
 }
 
 TEST_F (WarpCoreFaceplate, theModulationLampFollowsItsOwnModule)
@@ -80,5 +84,4 @@ TEST_F (WarpCoreFaceplate, printsItsThreeSectionsAndTheLitLampInEveryFinishItIsS
         EXPECT_TRUE (isInkedNear (image, { 180, 415 }, currentTheme.detail, { 184, 415 })) << "OUTPUTS, finish " << finish;
         EXPECT_TRUE (hasColourNear (image, { 270, 348 }, juce::Colour (0xffd8402e), 2, 40)) << "lit lamp, finish " << finish;
     }
-    setTheme (0);
 }

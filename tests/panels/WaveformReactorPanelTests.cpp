@@ -1,7 +1,6 @@
 #include "modules/WaveformReactor.h"
-#include "panels/Theme.h"
 #include "panels/WaveformReactorPanel.h"
-#include "support/BoundControls.h"
+#include "support/PanelChecks.h"
 
 using namespace vexlor;
 using namespace vexlor::test;
@@ -9,13 +8,17 @@ using namespace vexlor::test;
 namespace
 {
 // The third oscillator, so that every id must carry the panel's own key.
-struct WaveformReactorFaceplate : BoundControls
+struct WaveformReactorFaceplate : PanelFixture
 {
     WaveformReactor& module = *processor.oscillators.module[2];
     const int moduleIndex = processor.oscillators.index[2];
-    WaveformReactorPanel panel { state, nullptr, moduleIndex, entryFor ("osc3"), "C" };
+    WaveformReactorPanel panel { state, &host, moduleIndex, entryFor ("osc3"), "C" };
 
-    void SetUp() override { panel.setBounds (0, 0, 300, 432); }
+    void SetUp() override
+    {
+        PanelFixture::SetUp();
+        panel.setBounds (0, 0, 300, 432);
+    }
 };
 } // namespace
 
@@ -23,38 +26,36 @@ TEST_F (WaveformReactorFaceplate, everyControlJackAndTheLampSitWhereTheyBelongBo
 {
     panel.setSize (600, 500); // positions do not follow the size
 
-    struct KnobRow { const char* id; const char* caption; juce::Rectangle<int> bounds; };
-    const KnobRow knobs[] = {
+    const ExpectedKnob knobs[] = {
         { "osc3.coarse", "FREQUENCY", { 14, 58, 92, 102 } },   { "osc3.fine", "FINE", { 112, 66, 60, 86 } },
         { "osc3.timbre", "TIMBRE", { 14, 168, 76, 94 } },      { "osc3.sym", "SYMMETRY", { 96, 172, 64, 88 } },
         { "osc3.modfreq", "FREQUENCY", { 14, 294, 66, 80 } },  { "osc3.modindex", "INDEX", { 84, 296, 60, 78 } },
     };
     ASSERT_EQ (panel.knobs.size(), 6);
     for (int i = 0; i < 6; ++i)
-        expectKnob (*panel.knobs[i], knobs[i].id, knobs[i].caption, knobs[i].bounds);
+        expectKnob (*panel.knobs[i], state, knobs[i]);
 
-    struct BoxRow { const char* id; juce::StringArray items; juce::Rectangle<int> bounds; };
-    const BoxRow boxes[] = {
+    const ExpectedModeBox boxes[] = {
         { "osc3.order", { "FIRST", "HIGHER" }, { 188, 86, 96, 20 } },
         { "osc3.modwave", { "SINE", "TRIANGLE", "SAW", "SQUARE" }, { 152, 296, 130, 20 } },
         { "osc3.moddest", { "OFF", "> PITCH", "> TIMBRE", "> AMP" }, { 152, 320, 130, 20 } },
     };
     ASSERT_EQ (panel.modeBoxes.size(), 3);
     for (int i = 0; i < 3; ++i)
-        expectModeBox (*panel.modeBoxes[i], boxes[i].id, boxes[i].items, boxes[i].bounds);
+        expectModeBox (*panel.modeBoxes[i], state, boxes[i]);
 
-    expectStepper (panel.transposeStepper, "osc3.transpose", { 188, 118, 96, 20 });
+    expectStepper (panel.transposeStepper, state, "osc3.transpose", { 188, 118, 96, 20 });
 
-    const JackRow jacks[] = {
-        { "1.2V/OCT", 0, 0, PortKind::controlVoltage, { 186, 168 } },
-        { "TIMBRE", 1, 0, PortKind::controlVoltage, { 226, 168 } },
-        { "MOD", 2, 1, PortKind::audio, { 142, 390 } },
-        { "SINE", 1, 1, PortKind::audio, { 188, 390 } },
-        { "OUT", 0, 1, PortKind::audio, { 234, 390 } },
+    const ExpectedJack jacks[] = {
+        { "1.2V/OCT", "pitch", false, PortKind::controlVoltage, { 186, 168 } },
+        { "TIMBRE", "timbre", false, PortKind::controlVoltage, { 226, 168 } },
+        { "MOD", "modosc", true, PortKind::audio, { 142, 390 } },
+        { "SINE", "sine", true, PortKind::audio, { 188, 390 } },
+        { "OUT", "final", true, PortKind::audio, { 234, 390 } },
     };
     ASSERT_EQ (panel.jacks.size(), 5);
     for (int i = 0; i < 5; ++i)
-        expectJack (*panel.jacks[i], jacks[i], module, moduleIndex);
+        expectJack (*panel.jacks[i], module, moduleIndex, jacks[i]);
 
     EXPECT_EQ (panel.modLamp.getBounds(), juce::Rectangle<int> (261, 341, 24, 24));
     EXPECT_FALSE (panel.showMakerBadge);
@@ -66,7 +67,7 @@ TEST_F (WaveformReactorFaceplate, everyControlJackAndTheLampSitWhereTheyBelongBo
     expectedOrder.push_back (&panel.transposeStepper);
     expectedOrder.insert (expectedOrder.end(), panel.jacks.begin(), panel.jacks.end());
     expectedOrder.push_back (&panel.modLamp);
-    EXPECT_EQ (childrenOf (panel), expectedOrder);
+    EXPECT_EQ (childOrder (panel), expectedOrder);
 }
 
 TEST_F (WaveformReactorFaceplate, theModulationLampFollowsTheModuleClampedAndOnlyBeyondASmallStep)
@@ -97,5 +98,4 @@ TEST_F (WaveformReactorFaceplate, printsItsThreeSectionsAndTheLitLampInEveryFini
         EXPECT_TRUE (isInkedNear (image, { 136, 420 }, currentTheme.detail, { 139, 420 })) << "OUTPUTS, finish " << finish;
         EXPECT_TRUE (hasColourNear (image, { 273, 353 }, juce::Colour (0xffd8402e), 2, 40)) << "lit lamp, finish " << finish;
     }
-    setTheme (0);
 }

@@ -2,47 +2,15 @@
 
 #include "generators/GlobalSettings.h"
 #include "support/EditorFixture.h"
-#include "support/PanelBindingChecks.h"
+#include "support/PanelChecks.h"
 #include "support/TemporaryHome.h"
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
 
 namespace vexlor::test
 {
-// Tests that need the keyboard focus of the shared display take turns: a window that takes the
-// focus takes it from every other test's window, and a call-out box closes itself as soon as its
-// program is no longer the active one. The lock file lies in the build folder, so the turns are
-// those of one test run.
-class KeyboardFocusTurn
-{
-public:
-    KeyboardFocusTurn()
-        : descriptor (::open (snapshotFolder().getSiblingFile ("keyboard-focus.lock").getFullPathName().toRawUTF8(),
-                              O_RDWR | O_CREAT | O_CLOEXEC, 0644))
-    {
-        if (descriptor >= 0)
-            ::flock (descriptor, LOCK_EX);
-    }
-
-    ~KeyboardFocusTurn()
-    {
-        if (descriptor >= 0)
-            ::close (descriptor); // closing releases the lock
-    }
-
-    KeyboardFocusTurn (const KeyboardFocusTurn&) = delete;
-    KeyboardFocusTurn& operator= (const KeyboardFocusTurn&) = delete;
-
-private:
-    const int descriptor;
-};
-
 // An editor on the processor's own patch in a temporary home, whose global settings are a file
 // there, with helpers to reach what the editor shows in its call-out boxes.
 struct CallOutFixture : EditorFixture
 {
-    KeyboardFocusTurn focusTurn;
     TemporaryHome temporaryHome;
     juce::File settingsFile = temporaryHome.home.getChildFile (".config/VEXLOR/VEXLOR.settings");
     std::unique_ptr<juce::PropertiesFile> settings;
@@ -57,7 +25,7 @@ struct CallOutFixture : EditorFixture
     void TearDown() override
     {
         EditorFixture::TearDown();
-        binding::pumpUntil ([] { return juce::Component::getCurrentlyModalComponent() == nullptr; }, 2000);
+        pumpUntil ([] { return juce::Component::getCurrentlyModalComponent() == nullptr; }, 2000);
         useGlobalSettings (nullptr);
     }
 
@@ -67,7 +35,7 @@ struct CallOutFixture : EditorFixture
     {
         auto& e = open();
         auto* peer = e.getPeer();
-        binding::pumpUntil ([peer]
+        pumpUntil ([peer]
         {
             peer->grabFocus();
             return juce::Process::isForegroundProcess();
@@ -104,7 +72,7 @@ struct CallOutFixture : EditorFixture
     Shown& shown()
     {
         Shown* found = nullptr;
-        binding::pumpUntil ([&] { return (found = find<Shown>()) != nullptr && found->isShowing(); }, 2000);
+        pumpUntil ([&] { return (found = find<Shown>()) != nullptr && found->isShowing(); }, 2000);
         if (found == nullptr)
             throw std::runtime_error ("no call-out shows that");
         return *found;
@@ -114,7 +82,7 @@ struct CallOutFixture : EditorFixture
     template <typename Shown>
     bool closes()
     {
-        return binding::pumpUntil ([&] { return find<Shown>() == nullptr; }, 2000);
+        return pumpUntil ([&] { return find<Shown>() == nullptr; }, 2000);
     }
 
     juce::CallOutBox* box() { return find<juce::CallOutBox>(); }
@@ -123,7 +91,7 @@ struct CallOutFixture : EditorFixture
     static juce::Component* openMenu()
     {
         juce::Component* menu = nullptr;
-        binding::pumpUntil ([&] { return (menu = juce::Component::getCurrentlyModalComponent()) != nullptr
+        pumpUntil ([&] { return (menu = juce::Component::getCurrentlyModalComponent()) != nullptr
                                           && dynamic_cast<juce::CallOutBox*> (menu) == nullptr; }, 2000);
         return dynamic_cast<juce::CallOutBox*> (menu) == nullptr ? menu : nullptr;
     }

@@ -2,7 +2,7 @@
 
 #include "support/EditorFixture.h"
 #include "support/Keyboard.h"
-#include "support/PanelBindingChecks.h"
+#include "support/PanelChecks.h"
 #include <gtest/gtest.h>
 
 // JUCE's pop-up menus as a player meets them: a window of rows, read through the rows'
@@ -45,7 +45,7 @@ inline juce::Array<juce::Component*> openWindows()
 // The root menu once it is open (it is the modal component), or null after five seconds.
 inline juce::Component* waitForMenu()
 {
-    binding::pumpUntil ([] {
+    pumpUntil ([] {
         auto* modal = juce::Component::getCurrentlyModalComponent();
         return modal != nullptr && isMenuWindow (*modal);
     });
@@ -138,7 +138,7 @@ inline juce::Component* openSubMenu (Mouse& mouse, juce::Component& window, cons
     mouse.move (*first.window, first.at);
     juce::Thread::sleep (150);
     mouse.move (*second.window, second.at);
-    binding::pumpUntil ([&] { return openWindows().size() > before; }, 2000);
+    pumpUntil ([&] { return openWindows().size() > before; }, 2000);
 
     const auto windows = openWindows();
     return windows.size() > before ? windows.getLast() : nullptr;
@@ -166,7 +166,7 @@ inline void clickRow (Mouse& mouse, juce::Component& window, const juce::String&
 inline void choose (Mouse& mouse, juce::Component& window, const juce::String& text)
 {
     clickRow (mouse, window, text);
-    EXPECT_TRUE (binding::pumpUntil ([] { return ! menuIsOpen(); })) << "the menu stayed open after " << text;
+    EXPECT_TRUE (pumpUntil ([] { return ! menuIsOpen(); })) << "the menu stayed open after " << text;
     pumpMessages (20);
 }
 
@@ -180,7 +180,7 @@ inline void press (juce::Component& window, int keyCode)
 inline void dismissAll()
 {
     juce::PopupMenu::dismissAllActiveMenus();
-    binding::pumpUntil ([] { return ! menuIsOpen(); }, 2000);
+    pumpUntil ([] { return ! menuIsOpen(); }, 2000);
     pumpMessages (20);
 }
 
