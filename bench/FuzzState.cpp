@@ -23,7 +23,35 @@ VexlorProcessor& processor()
     return *instance;
 }
 
-// Seeds for the corpus: the default state's XML and the same with loops and odd cables.
+juce::String repeated (const juce::String& piece, int times) { return juce::String::repeatedString (piece, times); }
+
+// The first count valid cables of the graph, in index order, as "CABLE" children.
+juce::String distinctCables (int count)
+{
+    auto& graph = processor().getGraph();
+    juce::MemoryOutputStream out;
+
+    for (int s = 0; s < graph.getNumModules(); ++s)
+        for (int sp = 0; sp < (int) graph.getModule (s)->outputs.size(); ++sp)
+            for (int d = 0; d < graph.getNumModules(); ++d)
+                for (int dp = 0; dp < (int) graph.getModule (d)->inputs.size(); ++dp)
+                {
+                    if (count == 0)
+                        return out.toString();
+                    if (! graph.isValidCable ({ s, sp, d, dp }))
+                        continue;
+
+                    out << "<CABLE sk='" << processor().moduleNameAt (s) << "' sp='" << sp << "' dk='"
+                        << processor().moduleNameAt (d) << "' dp='" << dp << "'/>";
+                    --count;
+                }
+    return out.toString();
+}
+
+// Seeds for the corpus: the default state's XML and the same with loops and odd cables, then the
+// hostile shapes the reader bounds (each within the run's 200,000-byte input length): nesting with
+// its "/>" or "</" hidden where the parser does not read a close, an instruction before a text,
+// entities, and lists beyond what the instrument uses.
 void writeSeeds (const juce::File& folder)
 {
     folder.createDirectory();
@@ -38,6 +66,24 @@ void writeSeeds (const juce::File& folder)
     folder.getChildFile ("small-state").replaceWithText (
         "\x01<PARAMS preset='3'><CABINET size='12' modules='midi,seq@3,osc1'/><CABLES><CABLE sk='midi' sp='0' dk='osc1' dp='0'/>"
         "</CABLES><LOOPS><LOOP key='loopA' ev='1:1.0000:1,'/></LOOPS></PARAMS>");
+
+    const std::pair<const char*, juce::String> hostile[] = {
+        { "slash-in-text", "<PARAMS>" + repeated ("<a>/>", 30000) },
+        { "slash-in-attribute", "<PARAMS>" + repeated ("<N a=\"/>\">", 15000) },
+        { "close-in-attribute", "<PARAMS>" + repeated ("<N a='</N>'>", 15000) },
+        { "slash-in-comment", "<PARAMS>" + repeated ("<a><!--/>-->", 15000) },
+        { "slash-in-cdata", "<PARAMS>" + repeated ("<a><![CDATA[/>]]>", 10000) },
+        { "slash-in-instruction", "<PARAMS>" + repeated ("<a><?x />?>", 15000) },
+        { "instruction-before-text", "<PARAMS><CABLES><?x?>text</CABLES></PARAMS>" },
+        { "entities", "<!DOCTYPE PARAMS [<!ENTITY e '&e;'>]><PARAMS a='&e;&#x41;&amp;'>&<a><a>;&#0;</PARAMS>" },
+        { "many-cables", "<PARAMS><CABLES>" + distinctCables (3000) + "</CABLES></PARAMS>" },
+        { "copies-of-a-cable", "<PARAMS><CABLES>" + repeated ("<CABLE sk='osc1' sp='0' dk='lpgA' dp='0'/>", 4000) + "</CABLES></PARAMS>" },
+        { "long-cabinet-list", "<PARAMS><CABINET size='24' modules='" + repeated ("osc1,", 38000) + "'/></PARAMS>" },
+        { "long-loop-text", "<PARAMS><LOOPS><LOOP key='loopA' ev='" + repeated ("5:0.5000:1,", 15000) + "'/></LOOPS></PARAMS>" },
+        { "repeated-parameters", "<PARAMS>" + repeated ("<PARAM id='osc1.coarse' value='300'/><PARAM id='no.such' value='1'/>", 2500) + "</PARAMS>" },
+    };
+    for (auto& [name, hostileText] : hostile)
+        folder.getChildFile (juce::String ("hostile-") + name).replaceWithText ("\x01" + hostileText);
 
     juce::MemoryBlock blob;
     processor().getStateInformation (blob);

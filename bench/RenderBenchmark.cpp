@@ -4,6 +4,8 @@
 //
 //   kzta_render_bench [--seconds S] [--block N] [--runs R] [--only TEXT] [--wav DIRECTORY]
 //
+//   kzta_render_bench [--seconds S] [--block N] --random SEEDS   (a sweep of random patches instead)
+//
 // --block sets the block size (16 to 1024, default 256) of every case that does not fix its own;
 // --runs renders each case R times and reports the fastest run, for a quieter figure on a busy
 // machine.
@@ -93,6 +95,59 @@ Result run (const Case& c, double seconds, int blockSize, int runs, const juce::
     result.realTimeFactor = fastest > 0.0 ? seconds / fastest : 0.0;
     return result;
 }
+
+// Random patches, fresh and then re-patched, each timed while it is generated and then rendered;
+// prints the generation time per patch and the slowest renders. The seeds are drawn as the
+// toolbar draws them (consecutive seeds would start too alike).
+void runRandomPatchSweep (int count, double seconds, int blockSize)
+{
+    juce::Random seeds (500);
+    struct Timed
+    {
+        Result result;
+        juce::String idea;
+        int cables = 0;
+    };
+    std::vector<Timed> renders;
+    double generationSeconds[2] = {};
+
+    for (int n = 0; n < count; ++n)
+    {
+        const int seed = seeds.nextInt();
+        for (bool repatch : { false, true })
+        {
+            Timed timed;
+            const juce::String name = "seed " + juce::String (seed) + (repatch ? " re-patch" : " fresh");
+            const auto setUp = [&] (VexlorProcessor& p)
+            {
+                if (repatch)
+                    p.generateRandomPatch (seed, false);
+                const double before = threadCpuSeconds();
+                p.generateRandomPatch (seed, repatch);
+                generationSeconds[repatch ? 1 : 0] += threadCpuSeconds() - before;
+                timed.idea = p.getParameterState().state.getProperty ("patchIdea").toString();
+                timed.cables = (int) p.createCableSnapshot().size();
+            };
+            const auto rendered = render (setUp, seconds, blockSize);
+            timed.result = { name, blockSize, rendered.cpuSeconds / seconds, rendered.cpuSeconds > 0.0 ? seconds / rendered.cpuSeconds : 0.0,
+                             rendered.checksum, rendered.peak };
+            renders.push_back (timed);
+        }
+    }
+
+    std::sort (renders.begin(), renders.end(), [] (auto& a, auto& b) { return a.result.realTimeFactor < b.result.realTimeFactor; });
+
+    std::cout << count << " seeds, fresh and re-patched: generation " << juce::String (generationSeconds[0] * 1000.0 / count, 2)
+              << " ms per fresh patch, " << juce::String (generationSeconds[1] * 1000.0 / count, 2) << " ms per re-patch\n";
+    std::cout << "slowest renders (48 kHz, " << blockSize << "-sample blocks, " << seconds << " s each):\n";
+    for (size_t i = 0; i < juce::jmin ((size_t) 10, renders.size()); ++i)
+    {
+        const auto& r = renders[i];
+        std::cout << r.result.name.paddedRight (' ', 26) << juce::String (r.result.cpuSecondsPerAudioSecond * 1000.0, 3).paddedLeft (' ', 9)
+                  << " ms per s" << juce::String (r.result.realTimeFactor, 1).paddedLeft (' ', 9) << " x  " << juce::String (r.cables).paddedLeft (' ', 4)
+                  << " cables  " << r.idea << "\n";
+    }
+}
 } // namespace
 
 int main (int argc, char** argv)
@@ -103,6 +158,7 @@ int main (int argc, char** argv)
     int runs = 1;
     juce::String only;
     juce::File wavFolder;
+    int randomSeeds = 0;
 
     for (int i = 1; i + 1 < argc; i += 2)
     {
@@ -117,6 +173,14 @@ int main (int argc, char** argv)
             only = value;
         else if (option == "--wav")
             wavFolder = juce::File::getCurrentWorkingDirectory().getChildFile (value);
+        else if (option == "--random")
+            randomSeeds = juce::jmax (1, value.getIntValue());
+    }
+
+    if (randomSeeds > 0)
+    {
+        runRandomPatchSweep (randomSeeds, seconds, blockSize);
+        return 0;
     }
     if (wavFolder != juce::File())
         wavFolder.createDirectory();

@@ -1,14 +1,149 @@
 #include "editor/VexlorEditor.h"
+#include "editor/ShelfTile.h"
+#include "engine/ModuleKeys.h"
+#include "panels/BlankPanel.h"
+#include "panels/FlightComputerPanel.h"
+#include "panels/HeldKnobs.h"
+#include "panels/Theme.h"
 
-VexlorEditor::VexlorEditor (VexlorProcessor& owner) : juce::AudioProcessorEditor (owner), processor (owner)
+using namespace vexlor;
+
+VexlorEditor::VexlorEditor (VexlorProcessor& owner)
+    : juce::AudioProcessorEditor (owner), processor (owner)
 {
-    setSize (960, 600);
+    content.setLookAndFeel (&lookAndFeel);
+    addAndMakeVisible (outerViewport);
+    outerViewport.setViewedComponent (&zoomHolder, false);
+    outerViewport.setScrollBarThickness (12);
+    zoomHolder.addAndMakeVisible (content);
+
+    buildModuleEntries();
+
+    for (int i = 0; i < 24; ++i)
+        content.addAndMakeVisible (blankPanels.add (new BlankPanel()));
+
+    shelfViewport.setViewedComponent (&shelfList, false);
+    shelfViewport.setScrollBarsShown (true, false, true, false);
+    shelfViewport.setScrollBarThickness (9);
+    content.addAndMakeVisible (shelfViewport);
+
+    modulesButton.onClick = [this]
+    {
+        shelfOpen = ! shelfOpen;
+        settings().setProperty ("shelfOpen", shelfOpen, nullptr);
+        rebuildCabinet();
+    };
+    content.addAndMakeVisible (modulesButton);
+    computerButton.onClick = [this]
+    {
+        sidebarOpen = ! sidebarOpen;
+        settings().setProperty ("sysOpen", sidebarOpen, nullptr);
+        rebuildCabinet();
+    };
+    content.addAndMakeVisible (computerButton);
+    content.addAndMakeVisible (sidebar);
+
+    programComputerPanel = std::make_unique<FlightComputerPanel> (processor.getParameterState(), this,
+                                                                  processor.programComputers.index[0],
+                                                                  prgInstanceName (0),
+                                                                  processor.programComputers.module[0],
+                                                                  juce::String());
+    programComputerPanel->slotCallback = [this] (int slot) { showSlotMenu (slot); };
+    sidebar.addAndMakeVisible (*programComputerPanel);
+
+    content.addAndMakeVisible (cableOverlay);
+
+    buildToolbar();
+
+    auto* window = getResizableWindow();
+    fullButton.setButtonText (window != nullptr && window->isFullScreen() ? "WINDOW" : "FULL");
+    fullButton.setEnabled (window != nullptr);
+
+    auto state = settings();
+    if (state.hasProperty ("theme"))
+    {
+        setTheme ((int) state.getProperty ("theme"));
+        lookAndFeel.applyThemeColours();
+    }
+    if (state.hasProperty ("cableway"))
+        setCableWay ((int) state.getProperty ("cableway"));
+
+    shelfOpen = state.getProperty ("shelfOpen", true);
+    sidebarOpen = state.getProperty ("sysOpen", false);
+
+    setHeldKnobsFromString (state.getProperty ("knobHeld", juce::String()).toString());
+
+    heldKnobsListener = [this] { onHeldKnobsChanged(); };
+    syncAnimationState();
+    processor.onCablesChanged = [this]
+    {
+        rebuildCableVisuals();
+        syncAnimationState();
+    };
+    processor.onCabinetChanged = [this]
+    {
+        rebuildCabinet();
+        processor.refreshAnimation();
+    };
+
+    // The first editor ever opened on a state greets the player with a random patch; it is not an
+    // undoable action, and its notifications already reach the callbacks above.
+    processor.rollPatchOnFirstOpening();
+
+    rebuildCabinet();
+
+    // With a stored zoom the rebuild has applied it already.
+    if (! state.hasProperty ("zoom"))
+        setZoom (std::min (getFitZoom(), 1.0));
+
+    setResizable (true, true);
+    setWantsKeyboardFocus (true); // the full-screen keys reach the editor from anywhere inside it
+    startTimerHz (30);
 }
 
-void VexlorEditor::paint (juce::Graphics& g)
+VexlorEditor::~VexlorEditor()
 {
-    g.fillAll (juce::Colour (0xff1b1d22));
-    g.setColour (juce::Colours::white);
-    g.setFont (28.0f);
-    g.drawText (processor.getName(), getLocalBounds(), juce::Justification::centred);
+    stopTimer();
+    heldKnobsListener = nullptr;
+    processor.onCablesChanged = nullptr;
+    processor.onCabinetChanged = nullptr;
+    content.setLookAndFeel (nullptr);
+}
+
+//==============================================================================
+void VexlorEditor::resized()
+{
+    outerViewport.setBounds (getLocalBounds());
+}
+
+void VexlorEditor::visibilityChanged()
+{
+    rebuildCableVisuals();
+}
+
+void VexlorEditor::parentHierarchyChanged()
+{
+    rebuildCableVisuals();
+    fullButton.setEnabled (getResizableWindow() != nullptr);
+}
+
+//==============================================================================
+void VexlorEditor::syncAnimationState()
+{
+    auto state = settings();
+    setHeldKnobsFromString (state.getProperty ("knobHeld", juce::String()).toString());
+
+    const bool on = state.getProperty ("animOn", false);
+    processor.setAnimationOn (on);
+    animateButton.setToggleState (on, juce::dontSendNotification);
+    processor.reRollAnimation();
+    content.repaint();
+}
+
+void VexlorEditor::onHeldKnobsChanged()
+{
+    auto state = settings();
+    state.setProperty ("knobHeld", heldKnobsToString(), nullptr);
+    state.setProperty ("animKnobMode", "custom", nullptr);
+    processor.refreshAnimation();
 }

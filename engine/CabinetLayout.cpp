@@ -31,50 +31,39 @@ int parseBay (juce::String::CharPointerType text)
     return (int) (negative ? -value : value);
 }
 
-struct Occupancy
+// Calls visit with each piece of a stored list that is not blank, as it stands, up to maxEntries
+// of them; the text beyond is not looked at.
+template <typename Visit>
+void forEachEntry (const juce::String& moduleList, Visit&& visit)
 {
-    std::vector<bool> taken;
-    int size;
-
-    explicit Occupancy (int cabinetSize) : taken ((size_t) juce::jmax (1, cabinetSize), false), size (cabinetSize) {}
-
-    bool fits (int bay, int width) const
+    int entries = 0;
+    for (auto p = moduleList.getCharPointer(); entries < maxEntries && ! p.isEmpty();)
     {
-        if (bay < 0 || bay > size - width || (bay % bayColumns) + width > bayColumns)
-            return false;
-        for (int b = bay; b < bay + width; ++b)
-            if (taken[(size_t) b])
-                return false;
-        return true;
-    }
+        auto end = p;
+        while (! end.isEmpty() && *end != ',')
+            ++end;
 
-    void take (int bay, int width)
-    {
-        for (int b = bay; b < bay + width; ++b)
-            taken[(size_t) b] = true;
-    }
+        if (p.findEndOfWhitespace() < end)
+        {
+            visit (juce::String (p, end));
+            ++entries;
+        }
 
-    int firstFit (int width) const
-    {
-        for (int bay = 0; bay <= size - width; ++bay)
-            if (fits (bay, width))
-                return bay;
-        return -1;
+        p = end;
+        if (! p.isEmpty())
+            ++p;
     }
-};
+}
 } // namespace
 
 CabinetLayout placeModules (const juce::String& moduleList, int size)
 {
     size = juce::jlimit (0, maxBays, size);
-    Occupancy occupancy (size);
+    BayOccupancy occupancy (size);
     CabinetLayout layout;
 
-    for (auto& piece : juce::StringArray::fromTokens (moduleList, ",", {}))
+    forEachEntry (moduleList, [&] (const juce::String& piece)
     {
-        if (piece.trim().isEmpty())
-            continue;
-
         const int at = piece.indexOfChar ('@');
         const auto key = (at < 0 ? piece : piece.substring (0, at)).trim();
         const int width = moduleSlotWidth (key);
@@ -84,7 +73,7 @@ CabinetLayout placeModules (const juce::String& moduleList, int size)
         {
             // Beyond a shrunken cabinet: keep the request so enlarging it brings the module back.
             layout.push_back ({ key, requested });
-            continue;
+            return;
         }
 
         int bay = requested >= 0 && occupancy.fits (requested, width) ? requested : occupancy.firstFit (width);
@@ -95,7 +84,7 @@ CabinetLayout placeModules (const juce::String& moduleList, int size)
             bay = size;
 
         layout.push_back ({ key, bay });
-    }
+    });
 
     return layout;
 }
@@ -107,7 +96,7 @@ int findBay (const CabinetLayout& others, const juce::String& key, int hint, int
         return -1;
 
     const int width = moduleSlotWidth (key);
-    Occupancy occupancy (size);
+    BayOccupancy occupancy (size);
 
     for (auto& entry : others)
     {
@@ -127,6 +116,21 @@ int findBay (const CabinetLayout& others, const juce::String& key, int hint, int
                 return bay;
 
     return -1;
+}
+
+juce::String boundedModuleList (const juce::String& moduleList)
+{
+    int pieces = 1;
+    for (auto p = moduleList.getCharPointer(); pieces <= maxEntries && ! p.isEmpty(); ++p)
+        if (*p == ',')
+            ++pieces;
+
+    if (pieces <= maxEntries)
+        return moduleList;
+
+    juce::StringArray entries;
+    forEachEntry (moduleList, [&] (const juce::String& piece) { entries.add (piece); });
+    return entries.joinIntoString (",");
 }
 
 juce::String toModuleList (const CabinetLayout& layout)

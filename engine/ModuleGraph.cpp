@@ -49,7 +49,7 @@ bool ModuleGraph::isValidCable (const Cable& c) const noexcept
 
 bool ModuleGraph::appendIfValid (std::vector<Cable>& list, const Cable& cable) const
 {
-    if (! isValidCable (cable) || std::find (list.begin(), list.end(), cable) != list.end())
+    if (! isValidCable (cable) || (int) list.size() >= maxCables || std::find (list.begin(), list.end(), cable) != list.end())
         return false;
 
     list.push_back (cable);
@@ -67,6 +67,18 @@ bool ModuleGraph::connect (const Cable& cable)
         return false;
 
     setCables (std::move (copy));
+    return true;
+}
+
+//==============================================================================
+CableListBuilder::CableListBuilder (const ModuleGraph& g) : graph (g) {}
+
+bool CableListBuilder::add (const Cable& cable)
+{
+    if (isFull() || ! graph.isValidCable (cable) || ! present.insert (cable).second)
+        return false;
+
+    cables.push_back (cable);
     return true;
 }
 
@@ -170,6 +182,9 @@ bool ModuleGraph::Incoming::feedsInput (int module, int port, const std::vector<
 
 void ModuleGraph::setCables (std::vector<Cable> newCables)
 {
+    if (newCables.size() > (size_t) maxCables)
+        newCables.resize ((size_t) maxCables);
+
     auto newOrder = computeOrder (newCables);
     auto newActive = computeActive (newCables);
     auto newIncoming = groupByDestination (newCables);

@@ -3,6 +3,7 @@
 #include "engine/Module.h"
 #include <array>
 #include <memory>
+#include <unordered_set>
 
 namespace vexlor
 {
@@ -51,14 +52,16 @@ public:
     // Checks a cable against the ports it names and the signal-kind rule (not for duplicates).
     bool isValidCable (const Cable& cable) const noexcept;
 
-    // Appends the cable to the list when it is valid and not already in it.
+    // Appends the cable to the list when it is valid, not already in it and the list has room.
+    // Each call searches the list: long runs of candidates go through a CableListBuilder.
     bool appendIfValid (std::vector<Cable>& list, const Cable& cable) const;
 
     bool connect (const Cable& cable);
     void clearCables();
 
-    // Installs a new cable list with its running order and active flags. The caller holds the edit
-    // lock; everything is built before the spin lock is taken and the old lists freed after it.
+    // Installs a new cable list with its running order and active flags; cables beyond maxCables are
+    // dropped. The caller holds the edit lock; everything is built before the spin lock is taken
+    // and the old lists freed after it.
     void setCables (std::vector<Cable> newCables);
 
     // The current cable list; only valid under the edit lock, where no other edit can change it.
@@ -127,5 +130,35 @@ private:
     juce::CriticalSection editLock;
 
     JUCE_DECLARE_NON_COPYABLE (ModuleGraph)
+};
+
+// Builds a cable list from a run of candidates of any length, such as a loaded state's: keeps
+// each valid cable once, in order, up to ModuleGraph::maxCables. Duplicates are found through a
+// hash set, so the cost grows with the number of candidates, not with its square.
+class CableListBuilder
+{
+public:
+    explicit CableListBuilder (const ModuleGraph& graph);
+
+    // False when the cable is invalid, already in the list or the list is full.
+    bool add (const Cable& cable);
+    bool isFull() const noexcept { return (int) cables.size() >= ModuleGraph::maxCables; }
+    std::vector<Cable> take() noexcept { return std::move (cables); }
+
+private:
+    struct Hash
+    {
+        size_t operator() (const Cable& c) const noexcept
+        {
+            size_t h = 0;
+            for (int field : { c.sourceModule, c.sourcePort, c.destinationModule, c.destinationPort })
+                h = h * 1000003u + (juce::uint32) field;
+            return h;
+        }
+    };
+
+    const ModuleGraph& graph;
+    std::vector<Cable> cables;
+    std::unordered_set<Cable, Hash> present;
 };
 } // namespace vexlor

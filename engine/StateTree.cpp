@@ -25,15 +25,55 @@ void VexlorProcessor::setStateInformation (const void* data, int sizeInBytes)
         applyStateXml (*xml);
 }
 
+namespace
+{
+// JUCE sets a float parameter from its stored value through the skewed range and back, which can
+// move the last digits, and the next save would store the moved value. Where a parameter sits at
+// its stored knob position, its entry keeps the stored text, so a state read and saved again comes
+// back exactly (one undo step restores the very tree it saved). Setting the entry again does not
+// move the parameter: it lands on the same value, which leaves nothing new to write back.
+std::map<juce::String, juce::String> storedParameterTexts (const juce::ValueTree& state)
+{
+    std::map<juce::String, juce::String> texts;
+    for (const auto& child : state)
+        if (child.hasType ("PARAM") && child.hasProperty ("value"))
+            texts[child.getProperty ("id").toString()] = child.getProperty ("value").toString();
+    return texts;
+}
+
+void keepStoredFloatValues (juce::AudioProcessorValueTreeState& parameters,
+                            const std::map<juce::String, juce::String>& storedValues)
+{
+    parameters.copyState();
+
+    for (auto child : parameters.state)
+    {
+        const auto found = storedValues.find (child.getProperty ("id").toString());
+        auto* parameter = found != storedValues.end() ? parameters.getParameter (found->first) : nullptr;
+        if (dynamic_cast<juce::AudioParameterFloat*> (parameter) == nullptr || child.getProperty ("value").toString() == found->second)
+            continue;
+
+        const float value = found->second.getFloatValue();
+        const auto& range = parameter->getNormalisableRange();
+        const bool samePosition = value >= range.start && value <= range.end
+                                  && std::abs (parameter->convertTo0to1 (value) - parameter->getValue()) < 1.0e-6f;
+        if (samePosition)
+            child.setProperty ("value", found->second, nullptr);
+    }
+}
+} // namespace
+
 bool VexlorProcessor::applyStateXml (const juce::XmlElement& xml)
 {
     // A foreign document must not reset the patch: only a state tree is applied.
     if (! xml.hasTagName (parameters.state.getType().toString()))
         return false;
 
-    juce::XmlElement sanitised (xml);
-    stateXml::removeNonFiniteParameterValues (sanitised);
-    parameters.replaceState (juce::ValueTree::fromXml (sanitised));
+    const auto isParameterId = [this] (const juce::String& id) { return parameters.getParameter (id) != nullptr; };
+    const auto usable = stateXml::usableState (juce::ValueTree::fromXml (xml), isParameterId);
+    const auto storedTexts = storedParameterTexts (usable);
+    parameters.replaceState (usable);
+    keepStoredFloatValues (parameters, storedTexts);
 
     const int programs = juce::jmax (1, getNumPrograms());
     currentProgram = juce::jlimit (0, programs - 1, (int) parameters.state.getProperty ("preset", currentProgram));
@@ -80,22 +120,33 @@ void VexlorProcessor::readCablesFromState()
     {
         // The whole list is built first and installed with one swap, so the audio thread never
         // runs a half-loaded patch.
-        std::vector<Cable> cables;
-        for (const auto& child : cablesTree)
+        CableListBuilder cables (graph);
+        int read = 0;
+        for (; read < cablesTree.getNumChildren() && ! cables.isFull(); ++read)
         {
+            const auto child = cablesTree.getChild (read);
             if (! child.hasProperty ("sk"))
                 continue;
 
             const int source = moduleIndexForName (child.getProperty ("sk").toString());
             const int destination = moduleIndexForName (child.getProperty ("dk").toString());
             if (source >= 0 && destination >= 0)
-                graph.appendIfValid (cables, { source, (int) child.getProperty ("sp"), destination, (int) child.getProperty ("dp") });
+                cables.add ({ source, (int) child.getProperty ("sp"), destination, (int) child.getProperty ("dp") });
         }
 
-        if (cables.empty() && cablesTree.getNumChildren() > 0)
+        auto list = cables.take();
+        if (list.empty() && cablesTree.getNumChildren() > 0)
+        {
             connectDefaultCables();
+        }
         else
-            installCables (std::move (cables));
+        {
+            installCables (std::move (list));
+
+            // Cables beyond the full list are not kept: the state says what the graph runs.
+            if (read < cablesTree.getNumChildren())
+                writeCablesToState();
+        }
     }
 
     notifyCablesChanged();
@@ -120,52 +171,29 @@ void VexlorProcessor::writeLoopsToState()
     }
 }
 
-namespace
-{
-// Event text: "position:value:gate," per event. Pieces that are not exactly three parts, or whose
-// value is not a finite number, are skipped.
-std::vector<LoopEvent> parseLoopEvents (const juce::String& text)
-{
-    std::vector<LoopEvent> events;
-
-    for (auto& piece : juce::StringArray::fromTokens (text, ",", {}))
-    {
-        if (piece.isEmpty())
-            continue;
-
-        const auto parts = juce::StringArray::fromTokens (piece, ":", {});
-        const double value = parts.size() == 3 ? parts[1].getDoubleValue() : 0.0;
-        if (parts.size() != 3 || ! std::isfinite (value))
-            continue;
-
-        // Only as many events as a looper can record; a crafted state cannot make the audio
-        // thread scan more.
-        if ((int) events.size() == MemoryCore::maxEvents)
-            break;
-
-        events.push_back ({ parts[0].getIntValue(), (float) value, parts[2].getIntValue() != 0 });
-    }
-
-    return events;
-}
-} // namespace
-
 void VexlorProcessor::readLoopsFromState()
 {
     for (auto* looper : loopers.module)
         looper->clearLoop();
 
-    const auto loopsTree = parameters.state.getChildWithName ("LOOPS");
-    for (const auto& child : loopsTree)
-    {
-        const auto key = child.getProperty ("key").toString();
-        for (int i = 0; i < loopers.size; ++i)
-        {
-            if (key != loopInstanceName (i))
-                continue;
+    // A later "LOOP" for a looper replaces an earlier one, so only the last of each is read.
+    constexpr auto count = (size_t) decltype (loopers)::size;
+    std::array<juce::String, count> keys;
+    std::array<juce::ValueTree, count> lastOfLooper;
+    for (size_t i = 0; i < count; ++i)
+        keys[i] = loopInstanceName ((int) i);
 
-            auto events = parseLoopEvents (child.getProperty ("ev").toString());
-            loopers.module[(size_t) i]->replaceEvents (events);
-        }
+    for (const auto& child : parameters.state.getChildWithName ("LOOPS"))
+        for (size_t i = 0; i < count; ++i)
+            if (child.getProperty ("key").toString() == keys[i])
+                lastOfLooper[i] = child;
+
+    for (size_t i = 0; i < count; ++i)
+    {
+        if (! lastOfLooper[i].isValid())
+            continue;
+
+        auto events = MemoryCore::parseEvents (lastOfLooper[i].getProperty ("ev").toString());
+        loopers.module[i]->replaceEvents (events);
     }
 }

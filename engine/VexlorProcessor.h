@@ -150,6 +150,17 @@ public:
     void applyAnimationSpeed();
 
     //==============================================================================
+    // Generators. A random patch (fresh, or re-patched: new cables for the racked modules) and a
+    // re-knob are reproduced exactly from their seed, state and held knobs; both return the patch
+    // name now in "patchName". The editor's first opening on a state that has never had one rolls
+    // a fresh patch (true when it did). A module matches a preset when every pair names one of its
+    // parameters and lies within 0.1 % of that parameter's span.
+    juce::String generateRandomPatch (int seed, bool repatch);
+    juce::String reknob (int seed);
+    bool rollPatchOnFirstOpening();
+    bool matchesModulePreset (const juce::String& key, const ModuleSettings& settings) const;
+
+    //==============================================================================
     juce::AudioProcessorValueTreeState& getParameterState() noexcept { return parameters; }
     vexlor::ModuleGraph& getGraph() noexcept { return graph; }
     const ModuleDirectory& getModuleDirectory() const noexcept { return directory; }
@@ -158,6 +169,10 @@ public:
 
     class Morpher;
     class Animator;
+
+    // The knob animator while animation is on (else null) and the program-slot morpher.
+    Animator* getAnimator() noexcept { return animator.get(); }
+    Morpher& getMorpher() noexcept { return *morpher; }
 
     vexlor::Translator* translator = nullptr;
     vexlor::Bridge* bridge = nullptr;

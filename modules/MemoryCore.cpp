@@ -183,6 +183,34 @@ juce::String MemoryCore::serialiseEvents() const
     return text.toString();
 }
 
+std::vector<LoopEvent> MemoryCore::parseEvents (const juce::String& text)
+{
+    // Each part is read in place: the number readers stop at the ":" or "," that ends it.
+    std::vector<LoopEvent> parsed;
+
+    for (auto piece = text.getCharPointer(); ! piece.isEmpty() && (int) parsed.size() < maxEvents;)
+    {
+        std::array<juce::String::CharPointerType, 3> parts { piece, piece, piece };
+        int colons = 0;
+        auto end = piece;
+        for (; ! end.isEmpty() && *end != ','; ++end)
+            if (*end == ':' && ++colons < 3)
+                parts[(size_t) colons] = end + 1;
+
+        if (colons == 2)
+        {
+            auto valueText = parts[1];
+            const double value = juce::CharacterFunctions::readDoubleValue (valueText);
+            if (std::isfinite (value))
+                parsed.push_back ({ parts[0].getIntValue32(), (float) value, parts[2].getIntValue32() != 0 });
+        }
+
+        piece = end.isEmpty() ? end : end + 1;
+    }
+
+    return parsed;
+}
+
 void MemoryCore::replaceEvents (std::vector<LoopEvent>& newEvents)
 {
     const auto last = newEvents.begin() + (std::ptrdiff_t) juce::jmin (newEvents.size(), (size_t) maxEvents);

@@ -41,6 +41,11 @@ public:
     // four decimals. Message thread.
     juce::String serialiseEvents() const;
 
+    // Reads event text as serialiseEvents writes it, up to maxEvents events; the rest of the text is
+    // not looked at. A piece that is empty, has other than three parts or a value that is not a
+    // finite number is skipped.
+    static std::vector<LoopEvent> parseEvents (const juce::String& text);
+
     // Puts a list built on the message thread in place of the recorded one. The caller caps it at
     // maxEvents; the list's reserved room is kept so recording never reallocates.
     void replaceEvents (std::vector<LoopEvent>& newEvents);

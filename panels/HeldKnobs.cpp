@@ -27,14 +27,18 @@ bool isKnobFree (const juce::String& paramId)
     return heldKnobSet().count (paramId) == 0;
 }
 
-void setHeldKnobsFromString (const juce::String& text)
+HeldKnobSet heldKnobsFromString (const juce::String& text)
 {
-    auto& set = heldKnobSet();
-    set.clear();
-
+    HeldKnobSet set;
     for (const auto& piece : juce::StringArray::fromTokens (text, ",", ""))
         if (piece.isNotEmpty())
             set.insert (piece);
+    return set;
+}
+
+void setHeldKnobsFromString (const juce::String& text)
+{
+    heldKnobSet() = heldKnobsFromString (text);
 }
 
 juce::String heldKnobsToString()

@@ -27,6 +27,9 @@ extern std::function<void()> heldKnobsListener;
 void setKnobFree (const juce::String& paramId, bool free);
 bool isKnobFree (const juce::String& paramId);
 
+// The set a stored "knobHeld" text names: its non-empty pieces between commas, untrimmed.
+HeldKnobSet heldKnobsFromString (const juce::String& text);
+
 // The bulk operations leave storing "knobHeld" to their callers and notify nobody.
 void setHeldKnobsFromString (const juce::String& text);
 juce::String heldKnobsToString();

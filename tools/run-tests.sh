@@ -1,19 +1,32 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and runs every test. Editor tests need a display: without one,
-# a virtual X server is started for the run.
+# a virtual X server is started for the run. Then the headless tests run again with the program's
+# own code under AddressSanitizer and UndefinedBehaviorSanitizer; any report fails the command.
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
-install_missing xvfb xauth x11-utils
+install_missing xvfb xauth x11-utils x11-apps xdotool python3
 build_targets -DBUILD_TESTING=ON
 
 if [ -z "${DISPLAY:-}" ]; then
-    display=":$((90 + RANDOM % 100))"
-    Xvfb "$display" -screen 0 1920x1200x24 -nolisten tcp >/dev/null 2>&1 &
-    xvfb_pid=$!
+    start_virtual_display
     trap 'kill $xvfb_pid 2>/dev/null || true' EXIT
-    export DISPLAY="$display"
-    sleep 1
 fi
 
-cd "$build"
-ctest --output-on-failure -j"$(nproc)"
+(cd "$build" && ctest --output-on-failure -j"$(nproc)")
+
+sanitize="$root/build-sanitize"
+cmake -S "$root" -B "$sanitize" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON -DKZTA_SANITIZE=ON >/dev/null
+cmake --build "$sanitize" -j"$(nproc)" --target kzta_engine_tests
+# The instrumented run is slow, so it is split into one share per core, all run at once.
+shards="$(nproc)"
+pids=()
+for ((shard = 0; shard < shards; ++shard)); do
+    GTEST_TOTAL_SHARDS="$shards" GTEST_SHARD_INDEX="$shard" ASAN_OPTIONS=detect_leaks=1 \
+        UBSAN_OPTIONS=print_stacktrace=1 "$sanitize/tests/kzta_engine_tests" --gtest_brief=1 &
+    pids+=($!)
+done
+failed=0
+for pid in "${pids[@]}"; do
+    wait "$pid" || failed=1
+done
+exit "$failed"

@@ -46,6 +46,25 @@ TEST (CabinetPlacement, aHugeSizeIsBoundedBeforeItSizesAnything)
                cabinet::maxBays - 2);
 }
 
+TEST (CabinetPlacement, aStoredListIsReadNoFurtherThanTheRackableModules)
+{
+    const auto many = juce::String::repeatedString ("osc1,", 1000);
+    EXPECT_EQ (cabinet::placeModules (many, cabinet::maxBays).size(), (size_t) cabinet::maxEntries);
+
+    juce::StringArray firstEntries;
+    for (int i = 0; i < cabinet::maxEntries; ++i)
+        firstEntries.add ("osc1");
+
+    struct Case { juce::String list, bounded; };
+    const Case cases[] = {
+        { " midi , ,osc1@3,", " midi , ,osc1@3," },                     // within the bound: as it stands
+        { many, firstEntries.joinIntoString (",") },                     // cut after the first entries
+        { juce::String::repeatedString (" ,", 400) + "osc2@4, seq", "osc2@4, seq" }, // blanks are no entries
+    };
+    for (auto& c : cases)
+        EXPECT_EQ (cabinet::boundedModuleList (c.list), c.bounded) << c.list.substring (0, 40);
+}
+
 TEST (CabinetPlacement, findsTheNearestFreeBayToAHint)
 {
     const auto layout = cabinet::placeModules (cabinet::defaultModuleList, 24);
@@ -70,6 +89,21 @@ TEST (CabinetPlacement, widthsFollowTheTypeCode)
 
 //==============================================================================
 using test::ProcessorFixture;
+
+TEST_F (ProcessorFixture, aStoredListHoldsEveryRackableModule)
+{
+    juce::StringArray rackable;
+    for (auto& key : processor->getModuleDirectory().names)
+        if (key.isNotEmpty() && ! key.startsWith ("prg"))
+            rackable.add (key);
+    ASSERT_EQ (rackable.size(), cabinet::maxEntries);
+
+    const auto list = rackable.joinIntoString (",");
+    juce::MemoryBlock blob;
+    juce::AudioProcessor::copyXmlToBinary (*juce::parseXML ("<PARAMS><CABINET size='1024' modules='" + list + "'/></PARAMS>"), blob);
+    processor->setStateInformation (blob.getData(), (int) blob.getSize());
+    EXPECT_EQ (processor->getCabinetModuleNames(), rackable);
+}
 
 TEST_F (ProcessorFixture, aNewProcessorHasTheDefaultCabinetRacked)
 {

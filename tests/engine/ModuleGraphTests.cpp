@@ -117,6 +117,39 @@ TEST_F (GraphFixture, refusesBadIndicesKindMismatchesAndDuplicates)
     EXPECT_EQ (graph.copyCables().size(), 3u);
 }
 
+TEST_F (GraphFixture, holdsAtMostMaxCablesHoweverTheyArrive)
+{
+    addProbes (25);
+    std::vector<Cable> distinct;
+    for (int s = 0; s < 25; ++s)
+        for (int d = 0; d < 25; ++d)
+            for (int port = 0; port < 4; ++port)
+                distinct.push_back (cable (s, d, port / 2, port % 2));
+    ASSERT_GT ((int) distinct.size(), ModuleGraph::maxCables);
+
+    // Interleaved with copies and invalid ones, as a crafted state would have them.
+    CableListBuilder builder (graph);
+    for (auto& c : distinct)
+    {
+        builder.add (c);
+        builder.add (distinct.front());
+        builder.add (cable (0, 99));
+    }
+    const auto built = builder.take();
+    ASSERT_EQ ((int) built.size(), ModuleGraph::maxCables);
+    EXPECT_TRUE (std::equal (built.begin(), built.end(), distinct.begin())) << "each valid cable once, in order";
+
+    for (int i = 0; i < ModuleGraph::maxCables; ++i)
+        ASSERT_TRUE (graph.connect (distinct[(size_t) i]));
+    EXPECT_FALSE (graph.connect (distinct[(size_t) ModuleGraph::maxCables])) << "a full list takes no more";
+
+    {
+        const juce::ScopedLock edit (graph.getEditLock());
+        graph.setCables (distinct);
+    }
+    EXPECT_EQ (graph.copyCables(), built) << "an installed list is cut to the limit";
+}
+
 TEST_F (GraphFixture, sumsEveryCableIntoAnInput)
 {
     addProbes (3);

@@ -1,41 +1,15 @@
 #include "engine/PatchFiles.h"
 #include "generators/PatchIdeas.h"
 #include "support/ProcessorFixture.h"
-#include <cstdlib>
+#include "support/TemporaryHome.h"
 
 using namespace vexlor;
 
 namespace
 {
-// Points HOME at a fresh folder for the length of a test, so the documents folder and everything
-// saved under it live in a temporary tree; restores HOME afterwards.
-struct TemporaryHome
-{
-    juce::TemporaryFile folder { "", juce::TemporaryFile::useHiddenFile };
-    juce::File home = folder.getFile();
-    std::optional<std::string> previous;
-
-    TemporaryHome()
-    {
-        if (const char* old = std::getenv ("HOME"))
-            previous = old;
-        home.createDirectory();
-        setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
-    }
-
-    ~TemporaryHome()
-    {
-        if (previous)
-            setenv ("HOME", previous->c_str(), 1);
-        else
-            unsetenv ("HOME");
-        home.deleteRecursively();
-    }
-};
-
 struct QuickSave : test::ProcessorFixture
 {
-    TemporaryHome temporaryHome;
+    test::TemporaryHome temporaryHome;
     juce::File patches = getPatchesFolder();
     juce::File myPatches = patches.getChildFile ("My Patches");
 

@@ -85,6 +85,23 @@ TEST_F (ProcessorFixture, saveThenLoadReproducesTheWholePatch)
     EXPECT_EQ (saveState (*restored), blob) << "saving the loaded patch gives the same blob";
 }
 
+// Loading moves every knob, and JUCE takes a skewed knob's value through its range twice: the
+// state must still save back to the very text it was loaded from (as one undo step requires).
+TEST_F (ProcessorFixture, aStateLoadedOverAnotherPatchSavesBackToTheSameText)
+{
+    const auto blob = saveState (*processor);
+    for (auto* p : processor->getParameters())
+        p->setValueNotifyingHost (0.37f);
+
+    loadState (*processor, blob);
+    EXPECT_EQ (saveState (*processor), blob);
+
+    // A value beyond the knob's range is not its position: it saves as what the knob holds.
+    loadState (*processor, blobOf ("<PARAMS><PARAM id=\"osc1.timbre\" value=\"99\"/></PARAMS>"));
+    const auto xml = processor->createStateXml();
+    EXPECT_EQ (xml->getChildByAttribute ("id", "osc1.timbre")->getStringAttribute ("value"), "10.0");
+}
+
 TEST_F (ProcessorFixture, cablesInAStateAreCheckedLikeHandDrawnOnes)
 {
     loadState (*processor, blobOf ("<PARAMS><CABLES>"
@@ -114,6 +131,35 @@ TEST_F (ProcessorFixture, missingOrUnusableCablesFallBackToTheDefaultPatch)
 
     loadState (*processor, blobOf ("<PARAMS><CABLES/></PARAMS>"));
     EXPECT_TRUE (processor->createCableSnapshot().empty()) << "an empty CABLES child means no cables";
+}
+
+// Of repeated or unknown children only what the instrument reads is kept, so nothing else is
+// stored back: the parameter state takes the last child of an id, the readers the first cabinet,
+// cable list and loop list.
+TEST_F (ProcessorFixture, onlyWhatTheInstrumentReadsOfALoadedStateIsKept)
+{
+    loadState (*processor, blobOf ("<PARAMS patchName='Kept'>"
+                                   "<PARAM id='osc1.coarse' value='300'/><PARAM id='no.such' value='1'/><PARAM value='2'/>"
+                                   "<JUNK id='osc1.fine' value='3'><PARAM id='osc1.fine' value='4'/></JUNK>"
+                                   "<CABINET size='12' modules='osc1'/><CABINET size='6' modules='osc2'/>"
+                                   "<PARAM id='osc1.coarse' value='500'/>"
+                                   "<LOOPS/><LOOPS><LOOP key='loopA' ev='1:1.0000:1,'/></LOOPS>"
+                                   "</PARAMS>"));
+
+    EXPECT_NEAR (parameterValue ("osc1.coarse"), 500.0f, 0.01f);
+    EXPECT_EQ (processor->getCabinetSize(), 12);
+    EXPECT_EQ (processor->loopers.module[0]->serialiseEvents(), "");
+
+    const auto saved = processor->createStateXml();
+    juce::StringArray children;
+    for (auto* child : saved->getChildIterator())
+        if (! child->hasTagName ("PARAM"))
+            children.add (child->getTagName());
+    children.sort (false);
+    EXPECT_EQ (children.joinIntoString (","), "CABINET,CABLES,LOOPS");
+    EXPECT_EQ (saved->getNumChildElements(), processor->getParameters().size() + 3) << "one child per parameter";
+    EXPECT_EQ (saved->getChildByAttribute ("id", "no.such"), nullptr);
+    EXPECT_EQ (saved->getStringAttribute ("patchName"), "Kept");
 }
 
 TEST_F (ProcessorFixture, theProgramNumberIsClampedIntoTheFactoryList)

@@ -1,9 +1,13 @@
 #include "support/AllocationCounter.h"
 #include <cstdlib>
 
-extern "C" void* __libc_malloc (std::size_t);
-extern "C" void* __libc_calloc (std::size_t, std::size_t);
-extern "C" void* __libc_realloc (void*, std::size_t);
+#if defined(__SANITIZE_ADDRESS__)
+ #define KZTA_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+ #if __has_feature(address_sanitizer)
+  #define KZTA_ADDRESS_SANITIZER 1
+ #endif
+#endif
 
 namespace
 {
@@ -16,6 +20,24 @@ void countOne() noexcept
         ++allocations;
 }
 } // namespace
+
+#if KZTA_ADDRESS_SANITIZER
+// The sanitizer owns malloc: it reports every allocation, operator new's included, to a hook. (Its
+// header for this is not shipped with every compiler; the runtime always has the function.)
+extern "C" int __sanitizer_install_malloc_and_free_hooks (void (*) (const volatile void*, std::size_t),
+                                                          void (*) (const volatile void*));
+
+namespace
+{
+void onAllocation (const volatile void*, std::size_t) { countOne(); }
+void onFree (const volatile void*) {}
+
+[[maybe_unused]] const int hooksInstalled = __sanitizer_install_malloc_and_free_hooks (onAllocation, onFree);
+} // namespace
+#else
+extern "C" void* __libc_malloc (std::size_t);
+extern "C" void* __libc_calloc (std::size_t, std::size_t);
+extern "C" void* __libc_realloc (void*, std::size_t);
 
 extern "C" void* malloc (std::size_t size) noexcept
 {
@@ -34,14 +56,19 @@ extern "C" void* realloc (void* p, std::size_t size) noexcept
     countOne();
     return __libc_realloc (p, size);
 }
+#endif
 
 namespace vexlor::test
 {
 int heapAllocationsDuring (const std::function<void()>& work)
 {
+    // The probe is allocated through a pointer the compiler cannot see through: calling malloc by
+    // name, it may assume the call leaves the counter alone.
+    static void* (*volatile allocate) (std::size_t) = std::malloc;
+
     counting = true;
     allocations = 0;
-    void* volatile probe = std::malloc (16);
+    void* volatile probe = allocate (16);
     const bool counts = allocations == 1;
     allocations = 0;
 

@@ -1,0 +1,347 @@
+#include "editor/LibraryBrowser.h"
+#include "engine/PatchFiles.h"
+#include "generators/PatchLibrary.h"
+#include "panels/Theme.h"
+
+namespace
+{
+const juce::Colour background { 0xff1a1a1f };
+const juce::Colour nameColour { 0xffd8d6d0 };
+
+// A patch's hint needs only the attributes of its root element, and a patch file can run to
+// megabytes of loop recordings after them: the file is read up to the end of the root's start
+// tag and no further. A start tag longer than this is not read at all.
+constexpr int longestStartTag = 1 << 20;
+
+// Reads past the XML declaration, comments and a document type, and returns the root's start tag
+// as an element without children; null when the file ends first or holds no XML there.
+std::unique_ptr<juce::XmlElement> readRootStartTag (const juce::File& file)
+{
+    juce::FileInputStream fileStream (file);
+    if (! fileStream.openedOk())
+        return {};
+
+    juce::BufferedInputStream in (fileStream, 4096);
+    int bytesRead = 0;
+    const auto next = [&]() -> int
+    {
+        if (in.isExhausted() || ++bytesRead > longestStartTag)
+            return -1;
+        return (juce::uint8) in.readByte();
+    };
+
+    // Skips to just after the terminator; false when the file ends first.
+    const auto skipPast = [&] (juce::StringRef terminator)
+    {
+        juce::String lastRead;
+        while (! lastRead.endsWith (terminator))
+        {
+            const auto c = next();
+            if (c < 0)
+                return false;
+            lastRead = lastRead.getLastCharacters (2) + juce::String::charToString ((juce::juce_wchar) c);
+        }
+        return true;
+    };
+
+    auto c = next();
+    if (c == 0xef && next() == 0xbb && next() == 0xbf) // a UTF-8 byte-order mark
+        c = next();
+
+    for (;;)
+    {
+        while (c == ' ' || c == '\t' || c == '\r' || c == '\n')
+            c = next();
+        if (c != '<')
+            return {};
+
+        c = next();
+        if (c == '?')
+        {
+            if (! skipPast ("?>"))
+                return {};
+        }
+        else if (c == '!')
+        {
+            c = next();
+            if (! (c == '-' ? skipPast ("-->") : skipPast (">")))
+                return {};
+        }
+        else
+        {
+            break;
+        }
+        c = next();
+    }
+
+    // The start tag, up to its closing bracket outside any quoted attribute value.
+    juce::MemoryOutputStream tag;
+    tag.writeByte ('<');
+    for (int quote = 0; c >= 0; c = next())
+    {
+        tag.writeByte ((char) c);
+        if (quote != 0)
+            quote = c == quote ? 0 : quote;
+        else if (c == '"' || c == '\'')
+            quote = c;
+        else if (c == '>')
+            break;
+    }
+    if (c != '>')
+        return {};
+
+    auto text = tag.toUTF8();
+    if (! text.endsWith ("/>"))
+        text = text.dropLastCharacters (1) + "/>";
+    return juce::parseXML (text);
+}
+
+// JUCE only trashes into a trash folder that exists, and a fresh account may not have one yet.
+void makeSureTheTrashExists()
+{
+   #if JUCE_LINUX || JUCE_BSD
+    if (! juce::File ("~/.Trash").isDirectory())
+        juce::File ("~/.local/share/Trash/files").createDirectory();
+   #endif
+}
+} // namespace
+
+LibraryBrowser::LibraryBrowser (LoadCallback load, SaveCallback save, const juce::String& currentPatchName,
+                                bool loadWithSavedLook, std::function<void (bool)> lookToggled)
+    : onLookToggled (std::move (lookToggled)), onLoad (std::move (load)), onSave (std::move (save))
+{
+    refresh();
+
+    nameEditor.setText (currentPatchName, false);
+    nameEditor.setTextToShowWhenEmpty ("patch name", juce::Colour (0xff85838c));
+    nameEditor.setColour (juce::TextEditor::backgroundColourId, juce::Colour (0xff26262c));
+    nameEditor.setColour (juce::TextEditor::textColourId, juce::Colours::white);
+    nameEditor.onReturnKey = [this] { onSaveClicked(); };
+    addAndMakeVisible (nameEditor);
+
+    for (int i = 0; i < categories.size(); ++i)
+        categoryBox.addItem (categories[i], i + 1);
+    const auto userCategory = categories.indexOf (vexlor::userCategory);
+    categoryBox.setSelectedId (userCategory >= 0 ? userCategory + 1 : 1, juce::dontSendNotification);
+    addAndMakeVisible (categoryBox);
+
+    saveButton.onClick = [this] { onSaveClicked(); };
+    addAndMakeVisible (saveButton);
+
+    lookToggle.setToggleState (loadWithSavedLook, juce::dontSendNotification);
+    lookToggle.setColour (juce::ToggleButton::textColourId, nameColour);
+    lookToggle.setColour (juce::ToggleButton::tickColourId, vexlor::currentTheme.accent);
+    lookToggle.onClick = [this]
+    {
+        if (onLookToggled)
+            onLookToggled (lookToggle.getToggleState());
+    };
+    addAndMakeVisible (lookToggle);
+
+    int mostFiles = 0;
+    for (const auto& column : files)
+        mostFiles = std::max (mostFiles, column.size());
+    rows = categories.isEmpty() ? 12 : juce::jlimit (12, 40, mostFiles);
+
+    setSize (std::max (640, std::max (1, categories.size()) * columnPitch + 12), rows * rowPitch + 76);
+}
+
+LibraryBrowser::~LibraryBrowser() = default;
+
+void LibraryBrowser::refresh()
+{
+    categories = vexlor::patchFolders();
+    files.clear();
+    for (const auto& category : categories)
+        files.push_back (vexlor::listPatchFiles (category));
+    descriptionCache.clear();
+}
+
+void LibraryBrowser::resized()
+{
+    nameEditor.setBounds (8, 8, 180, 22);
+    categoryBox.setBounds (194, 8, 140, 22);
+    saveButton.setBounds (340, 8, 74, 22);
+    lookToggle.setBounds (getWidth() - 180, 8, 172, 22);
+}
+
+//==============================================================================
+void LibraryBrowser::onSaveClicked()
+{
+    // A name that no file could be named after ("  ", "???") is as blank as an empty one.
+    const auto name = nameEditor.getText();
+    if (vexlor::legalPatchFileName (name.trim()).isEmpty())
+        return;
+
+    if (onSave)
+        onSave (categoryBox.getText(), name);
+
+    nameEditor.clear();
+    dismissBox();
+}
+
+void LibraryBrowser::dismissBox()
+{
+    if (auto* box = findParentComponentOfClass<juce::CallOutBox>())
+        box->dismiss();
+}
+
+//==============================================================================
+juce::Rectangle<int> LibraryBrowser::cellBounds (int column, int row)
+{
+    return { 8 + columnPitch * column, firstRowY + rowPitch * row, 166, rowPitch };
+}
+
+juce::File LibraryBrowser::fileAt (juce::Point<int> position) const
+{
+    if (position.x < 6 || position.y < firstRowY)
+        return {};
+
+    // Only drawn rows count: a column longer than the rows keeps its later files out of reach.
+    const auto column = (position.x - 6) / columnPitch;
+    const auto row = (position.y - firstRowY) / rowPitch;
+    if (column >= categories.size() || row >= std::min (rows, files[(size_t) column].size()))
+        return {};
+
+    return files[(size_t) column][row];
+}
+
+void LibraryBrowser::mouseMove (const juce::MouseEvent& e)
+{
+    hover = e.getPosition();
+    repaint();
+}
+
+void LibraryBrowser::mouseExit (const juce::MouseEvent&)
+{
+    hover = { -1, -1 };
+    repaint();
+}
+
+void LibraryBrowser::mouseUp (const juce::MouseEvent& e)
+{
+    const auto file = fileAt (e.getPosition());
+    if (file == juce::File())
+        return;
+
+    if (e.mods.isRightButtonDown())
+    {
+        confirmDelete (file);
+        return;
+    }
+
+    const juce::Component::SafePointer<LibraryBrowser> self (this);
+    if (onLoad)
+        onLoad (file);
+    if (self != nullptr)
+        dismissBox();
+}
+
+void LibraryBrowser::confirmDelete (const juce::File& file)
+{
+    juce::PopupMenu menu;
+    menu.addItem (1, "Delete \"" + file.getFileNameWithoutExtension() + "\"");
+
+    // The menu belongs where the box is, so it scales with the editor.
+    auto* box = findParentComponentOfClass<juce::CallOutBox>();
+    const juce::Component::SafePointer<LibraryBrowser> self (this);
+    menu.showMenuAsync (juce::PopupMenu::Options().withParentComponent (box != nullptr ? box->getParentComponent() : nullptr)
+                                                 .withMousePosition(),
+                        [self, file] (int chosen)
+                        {
+                            if (chosen != 1 || self == nullptr)
+                                return;
+
+                            if (file.existsAsFile())
+                            {
+                                makeSureTheTrashExists();
+                                file.moveToTrash();
+                            }
+                            self->refresh();
+                            self->repaint();
+                        });
+}
+
+//==============================================================================
+juce::String LibraryBrowser::describe (const juce::File& file)
+{
+    const auto path = file.getFullPathName();
+    if (const auto cached = descriptionCache.find (path); cached != descriptionCache.end())
+        return cached->second;
+
+    juce::String text;
+
+    // Only a regular file inside the library is opened: a pipe or a device would never end.
+    if (vexlor::isLibraryPatchFile (file))
+        if (const auto root = readRootStartTag (file))
+            if (const auto idea = root->getStringAttribute ("patchIdea"); idea.isNotEmpty())
+            {
+                const auto name = root->getStringAttribute ("patchName");
+                text = name.isNotEmpty() ? name + " - " + idea : idea;
+            }
+
+    if (text.isEmpty())
+        text = "saved " + file.getLastModificationTime().toString (true, false);
+
+    descriptionCache[path] = text;
+    return text;
+}
+
+void LibraryBrowser::paint (juce::Graphics& g)
+{
+    const auto hovered = fileAt (hover);
+    hoverText = hovered != juce::File() ? describe (hovered) : juce::String();
+
+    g.fillAll (background);
+    g.setColour (juce::Colour (0xff2a2a31));
+    g.fillRect (0, 34, getWidth(), 1);
+
+    g.setColour (juce::Colour (0xff8f8d96));
+    g.setFont (juce::Font (10.0f));
+    g.drawText (hoverText.isNotEmpty() ? hoverText : juce::String ("click a patch to LOAD   -   right-click deletes"),
+                424, 8, std::max (getWidth() - 616, 24), 22, juce::Justification::centredLeft, true);
+
+    const auto accent = vexlor::currentTheme.accent;
+    for (int c = 0; c < categories.size(); ++c)
+    {
+        const auto x = columnPitch * c;
+        g.setColour (accent);
+        g.setFont (juce::Font (11.0f, juce::Font::bold));
+        g.drawText (categories[c], 12 + x, 40, 158, 18, juce::Justification::centredLeft, true);
+
+        const auto& column = files[(size_t) c];
+        g.setFont (juce::Font (11.0f));
+        if (column.isEmpty())
+        {
+            g.setColour (juce::Colour (0xff6a6870));
+            g.drawText ("(empty)", 14 + x, firstRowY, 154, rowPitch, juce::Justification::centredLeft, true);
+        }
+
+        for (int r = 0; r < std::min (rows, column.size()); ++r)
+        {
+            const auto cell = cellBounds (c, r);
+            const bool isHovered = column[r] == hovered;
+
+            if (isHovered)
+            {
+                g.setColour (juce::Colours::white.withAlpha (0.1f));
+                g.fillRect (cell);
+            }
+
+            g.setColour (nameColour);
+            g.setFont (juce::Font (11.0f));
+            g.drawText (column[r].getFileNameWithoutExtension(), 14 + x, cell.getY(), 154, rowPitch,
+                        juce::Justification::centredLeft, true);
+
+            if (isHovered)
+            {
+                const juce::Rectangle<float> badge ((float) (134 + x), (float) cell.getY() + 2.0f, 38.0f, 14.0f);
+                g.setColour (accent);
+                g.fillRoundedRectangle (badge, 3.0f);
+                g.setColour (juce::Colours::white);
+                g.setFont (juce::Font (9.0f, juce::Font::bold));
+                g.drawText ("LOAD", badge, juce::Justification::centred);
+            }
+        }
+    }
+}

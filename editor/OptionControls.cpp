@@ -1,0 +1,132 @@
+#include "editor/OptionControls.h"
+#include "panels/Theme.h"
+
+namespace vexlor::callout
+{
+OptionToggle::OptionToggle (juce::ValueTree stateTree, options::Switch switchOption, const juce::String& caption)
+    : juce::ToggleButton (caption), option (switchOption), state (std::move (stateTree))
+{
+    setColour (juce::ToggleButton::textColourId, captionColour);
+    setColour (juce::ToggleButton::tickColourId, currentTheme.accent);
+    setToggleState (options::read (state, option), juce::dontSendNotification);
+
+    onClick = [this]
+    {
+        state.setProperty (option.key, getToggleState(), nullptr);
+        if (afterClick)
+            afterClick();
+    };
+}
+
+void OptionToggle::resetToDefault()
+{
+    state.removeProperty (option.key, nullptr);
+    setToggleState (option.fallback, juce::dontSendNotification);
+}
+
+//==============================================================================
+namespace
+{
+void setUpHorizontal (juce::Slider& slider, double lowest, double highest)
+{
+    slider.setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
+    slider.setRange (lowest, highest, 0.01);
+}
+} // namespace
+
+OptionSlider::OptionSlider (juce::ValueTree stateTree, options::Amount amount)
+    : juce::Slider (juce::Slider::LinearHorizontal, juce::Slider::NoTextBox), option (amount), state (std::move (stateTree))
+{
+    setUpHorizontal (*this, option.lowest, option.highest);
+    setValue (options::read (state, option), juce::dontSendNotification);
+
+    onValueChange = [this]
+    {
+        state.setProperty (option.key, getValue(), nullptr);
+        if (afterChange)
+            afterChange();
+    };
+}
+
+void OptionSlider::resetToDefault()
+{
+    state.removeProperty (option.key, nullptr);
+    setValue (option.fallback, juce::dontSendNotification);
+}
+
+//==============================================================================
+OptionRangeSlider::OptionRangeSlider (juce::ValueTree stateTree, options::Amount lowerAmount, options::Amount upperAmount)
+    : juce::Slider (juce::Slider::TwoValueHorizontal, juce::Slider::NoTextBox),
+      lower (lowerAmount), upper (upperAmount), state (std::move (stateTree))
+{
+    setUpHorizontal (*this, lower.lowest, upper.highest);
+
+    // A stored pair out of order is shown in order, as the slider can only hold it so.
+    const auto low = options::read (state, lower);
+    const auto high = options::read (state, upper);
+    setMinAndMaxValues (std::min (low, high), std::max (low, high), juce::dontSendNotification);
+
+    onValueChange = [this]
+    {
+        state.setProperty (lower.key, getMinValue(), nullptr);
+        state.setProperty (upper.key, getMaxValue(), nullptr);
+        if (afterChange)
+            afterChange();
+    };
+}
+
+void OptionRangeSlider::resetToDefault()
+{
+    state.removeProperty (lower.key, nullptr);
+    state.removeProperty (upper.key, nullptr);
+    setMinAndMaxValues (lower.fallback, upper.fallback, juce::dontSendNotification);
+}
+
+//==============================================================================
+void addPlaced (juce::Component& callout, const std::vector<Placement>& placements)
+{
+    for (const auto& placed : placements)
+        callout.addAndMakeVisible (placed.control);
+}
+
+void layOut (const juce::Component& callout, const std::vector<Placement>& placements)
+{
+    for (const auto& placed : placements)
+        placed.control.setBounds (placed.x, placed.y, callout.getWidth() - placed.x - 16, placed.height);
+}
+
+//==============================================================================
+void paintFrame (juce::Graphics& g, const juce::String& title)
+{
+    g.fillAll (background);
+    g.setColour (currentTheme.accent);
+    g.setFont (juce::Font (12.0f, juce::Font::bold));
+    g.drawText (title, 16, 10, 200, 18, juce::Justification::centredLeft);
+}
+
+void paintCaption (juce::Graphics& g, const juce::Component& callout, int y, const juce::String& caption,
+                   const juce::String& readout, int captionWidth, juce::Colour colour)
+{
+    paintText (g, { 16, y, captionWidth, 16 }, caption, colour, 11.0f);
+    if (readout.isNotEmpty())
+        paintText (g, { callout.getWidth() - 116, y, 100, 16 }, readout, readoutColour, 11.0f, juce::Justification::centredRight);
+}
+
+void paintText (juce::Graphics& g, juce::Rectangle<int> area, const juce::String& text, juce::Colour colour,
+                float height, juce::Justification justification)
+{
+    g.setFont (juce::Font (height));
+    g.setColour (colour);
+    g.drawText (text, area, justification);
+}
+
+juce::String percent (double value)
+{
+    return juce::String (std::lround (value * 100.0)) + "%";
+}
+
+juce::Rectangle<int> resetButtonBounds (const juce::Component& callout)
+{
+    return { callout.getWidth() - 150, callout.getHeight() - 34, 134, 24 };
+}
+} // namespace vexlor::callout

@@ -1,0 +1,199 @@
+#include "editor/VexlorEditor.h"
+#include "engine/FactoryPatches.h"
+#include "modules/AllModules.h"
+#include "panels/BridgePanel.h"
+#include "panels/BulkheadPanel.h"
+#include "panels/ConfluxPanel.h"
+#include "panels/ContactPlatePanel.h"
+#include "panels/DopplerPanel.h"
+#include "panels/FlightComputerPanel.h"
+#include "panels/FlightPathPanel.h"
+#include "panels/IrisGatePanel.h"
+#include "panels/MemoryCorePanel.h"
+#include "panels/OrbitPanel.h"
+#include "panels/PrismPanel.h"
+#include "panels/PulsarPanel.h"
+#include "panels/SpectraPanel.h"
+#include "panels/Theme.h"
+#include "panels/ThrusterArrayPanel.h"
+#include "panels/TimeRiftPanel.h"
+#include "panels/TranslatorPanel.h"
+#include "panels/UncertaintyDrivePanel.h"
+#include "panels/VectorFieldPanel.h"
+#include "panels/VoidChamberPanel.h"
+#include "panels/WarpCorePanel.h"
+#include "panels/WaveformReactorPanel.h"
+
+namespace
+{
+// The panels' preset names are refreshed every half second.
+constexpr int presetNameTicks = 15;
+
+const juce::String titleSeparator { "   -   " };
+
+// Gate pulses travel from source to destination in 13.5 ticks, at most 6 on a cable at a time;
+// a burst of edges between two ticks starts at most 4, a little apart.
+constexpr float pulseStep = 2.0f / 27.0f;
+constexpr float pulseSpacing = 0.02f;
+constexpr float pulseGone = 1.02f;
+constexpr int maxPulsesInFlight = 6;
+constexpr int maxNewPulses = 4;
+
+void advancePulses (CableVisual& visual, int edgeCount)
+{
+    const int newEdges = edgeCount - visual.lastPulseCount;
+    for (int i = 0; i < juce::jmin (newEdges, maxNewPulses); ++i)
+        if (visual.pulses.size() < maxPulsesInFlight)
+            visual.pulses.add (-pulseSpacing * (float) i);
+
+    visual.lastPulseCount = edgeCount;
+
+    for (auto& position : visual.pulses)
+        position += pulseStep;
+    visual.pulses.removeIf ([] (float position) { return position > pulseGone; });
+}
+
+// Each panel follows the instance of its own type with the entry's ordinal.
+template <typename Panel, typename Module, int count>
+void follow (vexlor::PanelBase& panel, const ModulePoolRefs<Module, count>& pool, int ordinal)
+{
+    if (juce::isPositiveAndBelow (ordinal, count))
+        static_cast<Panel&> (panel).update (*pool.module[(size_t) ordinal]);
+}
+} // namespace
+
+// The telemetry poll, 30 times a second: everything the audio thread and the rest of the program
+// changed since the last tick reaches the screen here, in this order.
+void VexlorEditor::timerCallback()
+{
+    updateHistoryButtons();
+
+    if (quickSaveLabelDeadline > 0.0 && quickSaveLabelDeadline <= juce::Time::getMillisecondCounterHiRes())
+    {
+        quickSaveButton.setButtonText ("QUICK SAVE");
+        quickSaveLabelDeadline = 0.0;
+    }
+
+    updatePanelTelemetry();
+    updatePresetTitle();
+
+    // Visuals are missing when the cables arrived while the editor was not showing.
+    if (cableOverlay.visuals.isEmpty() && isShowing() && ! processor.createCableSnapshot().empty())
+        rebuildCableVisuals();
+
+    if (++tickCounter >= presetNameTicks)
+    {
+        tickCounter = 0;
+        refreshPresetNames();
+    }
+
+    if (vexlor::currentThemeIndex == vexlor::auroraThemeIndex)
+    {
+        vexlor::stepAurora();
+        content.repaint();
+    }
+
+    if (cableOverlay.animateSignals)
+        animateCableSignals();
+}
+
+void VexlorEditor::updatePanelTelemetry()
+{
+    using namespace vexlor;
+    auto& p = processor;
+
+    for (auto& entry : moduleEntries)
+    {
+        auto* panel = entry.panel.get();
+        if (panel == nullptr || ! panel->isVisible())
+            continue;
+
+        const auto& type = entry.type;
+        const int i = entry.ordinal;
+
+        if (type == "midi") static_cast<TranslatorPanel*> (panel)->update (*p.translator);
+        else if (type == "out") static_cast<BridgePanel*> (panel)->update (*p.bridge);
+        else if (type == "osc") follow<WaveformReactorPanel> (*panel, p.oscillators, i);
+        else if (type == "tws") follow<WarpCorePanel> (*panel, p.warpCores, i);
+        else if (type == "env") follow<ThrusterArrayPanel> (*panel, p.envelopes, i);
+        else if (type == "lpg") follow<IrisGatePanel> (*panel, p.lowPassGates, i);
+        else if (type == "flt") follow<PrismPanel> (*panel, p.filters, i);
+        else if (type == "spc") follow<SpectraPanel> (*panel, p.spectralBanks, i);
+        else if (type == "shf") follow<DopplerPanel> (*panel, p.shifters, i);
+        else if (type == "dly") follow<TimeRiftPanel> (*panel, p.delays, i);
+        else if (type == "rev") follow<VoidChamberPanel> (*panel, p.reverbs, i);
+        else if (type == "mix") follow<ConfluxPanel> (*panel, p.mixers, i);
+        else if (type == "mm") follow<BulkheadPanel> (*panel, p.utilities, i);
+        else if (type == "sou") follow<UncertaintyDrivePanel> (*panel, p.noiseSources, i);
+        else if (type == "pen") follow<PulsarPanel> (*panel, p.clocks, i);
+        else if (type == "kbd") follow<ContactPlatePanel> (*panel, p.keyboards, i);
+        else if (type == "rtr") follow<VectorFieldPanel> (*panel, p.quadPanners, i);
+        else if (type == "loop") follow<MemoryCorePanel> (*panel, p.loopers, i);
+        else if (type == "seq") follow<FlightPathPanel> (*panel, p.sequencers, i);
+        else if (type == "rot") follow<OrbitPanel> (*panel, p.orbits, i);
+    }
+
+    // The sidebar's program computer is not a module entry: it shows the slot "prgA" loaded last.
+    if (programComputerPanel != nullptr)
+        if (auto* first = processor.programComputers.module[0])
+            if (const int slot = first->loadedSlot.load(); slot != programComputerPanel->shownSlot)
+            {
+                programComputerPanel->shownSlot = slot;
+                programComputerPanel->repaint();
+            }
+}
+
+void VexlorEditor::updatePresetTitle()
+{
+    const auto state = settings();
+    const auto name = state.getProperty ("patchName").toString();
+    juce::String text;
+
+    if (name.isNotEmpty())
+    {
+        const auto idea = state.getProperty ("patchIdea").toString();
+        text = idea.isNotEmpty() ? name + titleSeparator + idea : name;
+    }
+    else
+    {
+        const auto& programs = vexlor::getFactoryPatches();
+        const int program = processor.getCurrentProgram();
+        if (juce::isPositiveAndBelow (program, (int) programs.size()))
+            text = programs[(size_t) program].name + titleSeparator + programs[(size_t) program].category;
+    }
+
+    if (text.isNotEmpty() && text != presetNameButton.getButtonText())
+    {
+        presetNameButton.setButtonText (text);
+        presetNameButton.setTooltip (text);
+    }
+}
+
+void VexlorEditor::animateCableSignals()
+{
+    auto& telemetry = processor.getGraph().telemetry;
+
+    for (auto& visual : cableOverlay.visuals)
+    {
+        const int i = visual.cableIndex;
+        if (! juce::isPositiveAndBelow (i, vexlor::CableTelemetry::slots))
+            continue;
+
+        const auto slot = (size_t) i;
+        visual.level = telemetry.peak[slot].load();
+
+        // Activity and scope are plain floats the audio thread rewrites every block; a trace
+        // that mixes two blocks lasts one frame.
+        if (visual.isAudio)
+        {
+            visual.colourMix = telemetry.activity[slot];
+            std::copy (telemetry.scope[slot].begin(), telemetry.scope[slot].end(), std::begin (visual.scope));
+        }
+        else if (visual.isGate)
+        {
+            advancePulses (visual, telemetry.edgeCount[slot].load());
+        }
+    }
+
+    cableOverlay.repaint();
+}

@@ -1,0 +1,31 @@
+#include "generators/QuickSave.h"
+#include "engine/PatchFiles.h"
+
+namespace vexlor
+{
+QuickSaveOutcome quickSavePatch (VexlorProcessor& processor, juce::Random& random, double now)
+{
+    QuickSaveOutcome outcome;
+    outcome.file = processor.savePatch (random, getPatchesFolder());
+
+    if (outcome.file == juce::File())
+    {
+        outcome.buttonText = "QUICK SAVE";
+        outcome.tooltip = "Save failed. Click to try saving to My Patches again.";
+    }
+    else
+    {
+        outcome.buttonText = "SAVED";
+        outcome.tooltip = "Saved to My Patches: " + outcome.file.getFileNameWithoutExtension();
+        outcome.labelDeadline = now + savedLabelMilliseconds;
+    }
+
+    return outcome;
+}
+
+void showQuickSaveFailure()
+{
+    juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, "Patch could not be saved",
+                                            "VEXLOR could not write to My Patches. Your current patch is still open.");
+}
+} // namespace vexlor

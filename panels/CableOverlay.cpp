@@ -1,0 +1,240 @@
+#include "panels/CableOverlay.h"
+#include "engine/ModuleGraph.h"
+#include "panels/Theme.h"
+
+namespace vexlor
+{
+namespace
+{
+juce::PathStrokeType roundStroke (float thickness)
+{
+    return { thickness, juce::PathStrokeType::curved, juce::PathStrokeType::rounded };
+}
+
+// The room between a hanging cable and the overlay's bottom edge; it also keeps the cable's
+// repaint region (which ignores the floor) at least as tall as the drawn cable.
+constexpr float floorMargin = 12.0f;
+constexpr float minimumSag = 8.0f;
+
+float freeSag (juce::Point<float> start, juce::Point<float> end) { return 0.16f * start.getDistanceFrom (end) + 26.0f; }
+
+// A point moved off the curve along its normal, for the scope trace.
+juce::Point<float> offsetAlongNormal (const CableCurve& curve, float u, float offset)
+{
+    const auto here = curve.pointAt (u);
+    const auto ahead = curve.pointAt (std::min (u + 0.02f, 1.0f)) - here;
+    const float length = std::max (ahead.getDistanceFromOrigin(), 0.001f);
+    return here + juce::Point<float> (-ahead.y, ahead.x) * (offset / length);
+}
+} // namespace
+
+juce::Point<float> CableCurve::pointAt (float t) const noexcept
+{
+    const float u = 1.0f - t;
+    return start * (u * u * u) + control1 * (3.0f * u * u * t) + control2 * (3.0f * u * t * t) + end * (t * t * t);
+}
+
+juce::Rectangle<int> cableBounds (juce::Point<float> start, juce::Point<float> end)
+{
+    const float left = std::min (start.x, end.x) - 14.0f;
+    const float top = std::min (start.y, end.y) - 14.0f;
+    const float width = std::max (std::abs (end.x - start.x) + 28.0f, 0.0f);
+    const float height = std::max (freeSag (start, end) + std::abs (end.y - start.y) + 28.0f, 0.0f);
+    return juce::Rectangle<float> (left, top, width, height).getSmallestIntegerContainer();
+}
+
+juce::Path sampleCableBezier (const CableCurve& curve, float t0, float t1, int count)
+{
+    juce::Path path;
+    for (int i = 0; i <= count; ++i)
+    {
+        const auto point = curve.pointAt (juce::jlimit (0.0f, 1.0f, t0 + (float) i * (t1 - t0) / (float) count));
+        if (i == 0)
+            path.startNewSubPath (point);
+        else
+            path.lineTo (point);
+    }
+    return path;
+}
+
+void drawCablePlug (juce::Graphics& g, juce::Point<float> at, juce::Colour colour, float alpha)
+{
+    const float px = at.x, py = at.y;
+
+    g.setColour (juce::Colours::black.withAlpha (0.3f * alpha));
+    g.fillEllipse (px - 8.0f, py - 6.4f, 16.0f, 16.0f);
+
+    const juce::Rectangle<float> body (px - 8.0f, py - 8.0f, 16.0f, 16.0f);
+    g.setGradientFill ({ colour.brighter (0.5f).withAlpha (alpha), px - 3.0f, py - 4.0f,
+                         colour.darker (0.4f).withAlpha (alpha), px + 4.0f, py + 5.0f, true });
+    g.fillEllipse (body);
+    g.setColour (colour.darker (0.65f).withAlpha (alpha));
+    g.drawEllipse (body, 1.3f);
+
+    g.setColour (juce::Colour (0xff141416).withAlpha (alpha));
+    g.fillEllipse (px - 2.7f, py - 2.7f, 5.4f, 5.4f);
+
+    g.setColour (juce::Colours::white.withAlpha (0.55f * alpha));
+    g.fillEllipse (px - 4.6f, py - 5.2f, 2.8f, 2.1f);
+}
+
+//==============================================================================
+CableOverlay::CableOverlay()
+{
+    setInterceptsMouseClicks (false, false);
+}
+
+CableOverlay::~CableOverlay() = default;
+
+float CableOverlay::cableSag (juce::Point<float> start, juce::Point<float> end) const
+{
+    const float room = (float) getHeight() - floorMargin - std::max (start.y, end.y);
+    if (room < minimumSag)
+        return minimumSag;
+    return std::min (freeSag (start, end), room);
+}
+
+CableCurve CableOverlay::makeCableCurve (juce::Point<float> start, juce::Point<float> end) const
+{
+    const float controlY = std::max (start.y, end.y) + cableSag (start, end);
+    const float dx = end.x - start.x;
+    return { start, { start.x + 0.25f * dx, controlY }, { start.x + 0.75f * dx, controlY }, end };
+}
+
+juce::Path CableOverlay::makeCablePath (juce::Point<float> start, juce::Point<float> end) const
+{
+    const auto curve = makeCableCurve (start, end);
+    juce::Path path;
+    path.startNewSubPath (curve.start);
+    path.cubicTo (curve.control1, curve.control2, curve.end);
+    return path;
+}
+
+void CableOverlay::drawCable (juce::Graphics& g, juce::Point<float> start, juce::Point<float> end,
+                              juce::Colour colour, float alpha) const
+{
+    const auto path = makeCablePath (start, end);
+
+    g.setColour (colour.darker (0.5f).withAlpha (alpha));
+    g.strokePath (path, roundStroke (5.6f));
+    g.setColour (colour.withAlpha (alpha));
+    g.strokePath (path, roundStroke (4.0f));
+    g.setColour (colour.brighter (0.6f).withAlpha (0.8f * alpha));
+    g.strokePath (path, roundStroke (1.4f), juce::AffineTransform::translation (-0.5f, -1.1f));
+
+    drawCablePlug (g, start, colour, alpha);
+    drawCablePlug (g, end, colour, alpha);
+}
+
+void CableOverlay::drawCableShadow (juce::Graphics& g, juce::Point<float> start, juce::Point<float> end,
+                                    juce::Colour colour, float thickness, float drop) const
+{
+    g.setColour (colour);
+    g.strokePath (makeCablePath (start, end), roundStroke (thickness), juce::AffineTransform::translation (0.0f, drop));
+}
+
+//==============================================================================
+void CableOverlay::paint (juce::Graphics& g)
+{
+    const auto shadow = juce::Colours::black.withAlpha (0.26f);
+    for (const auto& visual : visuals)
+        drawCableShadow (g, visual.start, visual.end, shadow, 6.5f, 3.0f);
+
+    for (const auto& visual : visuals)
+        drawCable (g, visual.start, visual.end, juce::Colour (visual.colour), 1.0f);
+
+    if (animateSignals)
+        for (const auto& visual : visuals)
+            drawSignal (g, visual);
+
+    if (dragging)
+    {
+        drawCableShadow (g, dragStart, dragEnd, juce::Colours::black.withAlpha (0.18f), 6.5f, 3.0f);
+        drawCable (g, dragStart, dragEnd, juce::Colour (dragColour), 0.8f);
+    }
+
+    if (hintShown)
+        drawDropHint (g);
+}
+
+void CableOverlay::drawSignal (juce::Graphics& g, const CableVisual& visual) const
+{
+    // Only the first cables have telemetry; the rest are drawn still.
+    if (! juce::isPositiveAndBelow (visual.cableIndex, CableTelemetry::slots))
+        return;
+
+    const auto curve = makeCableCurve (visual.start, visual.end);
+    const juce::Colour colour (visual.colour);
+
+    if (visual.isAudio)
+    {
+        const float t = std::min (0.25f * visual.level, 1.0f);
+        if (t < 0.02f)
+            return;
+
+        const auto signal = currentTheme.signalColourA.interpolatedWith (currentTheme.signalColourB, visual.colourMix);
+        g.setColour (signal.withAlpha (0.4f * t + 0.1f));
+        g.strokePath (sampleCableBezier (curve, 0.0f, 1.0f, 24), roundStroke (3.6f));
+
+        juce::Path trace;
+        constexpr int points = CableTelemetry::scopePoints;
+        for (int i = 0; i < points; ++i)
+        {
+            const float u = (float) i / (float) (points - 1);
+            const auto point = offsetAlongNormal (curve, u, juce::jlimit (-14.0f, 14.0f, 2.4f * visual.scope[i]));
+            if (i == 0)
+                trace.startNewSubPath (point);
+            else
+                trace.lineTo (point);
+        }
+        g.setColour (signal.brighter (0.3f).withAlpha (0.55f * t + 0.35f));
+        g.strokePath (trace, { 1.6f, juce::PathStrokeType::curved, juce::PathStrokeType::butt });
+    }
+    else if (visual.isGate)
+    {
+        for (const float p : visual.pulses)
+        {
+            const auto pulse = sampleCableBezier (curve, p - 0.05f, p + 0.05f, 6);
+            g.setColour (colour.withAlpha (0.95f));
+            g.strokePath (pulse, roundStroke (8.2f));
+            g.setColour (colour.brighter (0.55f));
+            g.strokePath (pulse, roundStroke (4.6f));
+
+            const auto head = curve.pointAt (juce::jlimit (0.0f, 1.0f, p));
+            g.setColour (juce::Colours::white.withAlpha (0.85f));
+            g.fillEllipse (head.x - 2.2f, head.y - 2.2f, 4.4f, 4.4f);
+        }
+    }
+    else
+    {
+        const float t = std::min (0.1f * visual.level, 1.0f);
+        if (t < 0.02f)
+            return;
+
+        g.setColour (colour.brighter (0.45f).withAlpha (0.45f * t + 0.12f));
+        g.strokePath (sampleCableBezier (curve, 0.0f, 1.0f, 24), roundStroke (3.5f * t + 4.0f));
+    }
+}
+
+void CableOverlay::drawDropHint (juce::Graphics& g) const
+{
+    const auto& theme = currentTheme;
+
+    if (dropBay.getWidth() > 0.0f && dropBay.getHeight() > 0.0f)
+    {
+        g.setColour (theme.accent.withAlpha (0.15f));
+        g.fillRoundedRectangle (dropBay, 4.0f);
+        g.setColour (theme.accent);
+        g.drawRoundedRectangle (dropBay, 4.0f, 2.5f);
+    }
+
+    g.setColour (hintRemove ? juce::Colour (0xffb43a32).withAlpha (0.88f) : theme.faceMid.withAlpha (0.85f));
+    g.fillRoundedRectangle (hintBox, 4.0f);
+
+    const auto ink = hintRemove ? juce::Colours::white : theme.text;
+    g.setColour (ink);
+    g.drawRoundedRectangle (hintBox, 4.0f, 1.5f);
+    g.setFont (juce::Font (12.0f, juce::Font::bold));
+    g.drawText (hintRemove ? juce::String ("REMOVE") : hintLabel, hintBox, juce::Justification::centred, true);
+}
+} // namespace vexlor

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+// One drawn cable: where it runs, its colour and the signal it carries, as the editor last saw it.
+struct CableVisual
+{
+    juce::Point<float> start; // the source (output) socket, in overlay coordinates
+    juce::Point<float> end; // the destination (input) socket
+    juce::uint32 colour = 0;
+    int cableIndex = 0; // position in the graph's cable list; telemetry exists for 0 to 191
+    float level = 0.0f;
+    float colourMix = 0.0f;
+    bool isAudio = false;
+    bool isGate = false; // neither flag: control voltage
+    int lastPulseCount = 0;
+    juce::Array<float> pulses; // positions of travelling gate pulses, 0 at the source
+    float scope[64] {};
+};
+
+namespace vexlor
+{
+// The cubic curve a cable hangs along: from its start through two control points to its end.
+struct CableCurve
+{
+    juce::Point<float> start, control1, control2, end;
+
+    // The point at parameter t, 0 at the start and 1 at the end.
+    juce::Point<float> pointAt (float t) const noexcept;
+};
+
+// The region a cable between two points can cover, shadow and plugs included, whatever the room
+// below it: the editor repaints it while a cable is dragged.
+juce::Rectangle<int> cableBounds (juce::Point<float> start, juce::Point<float> end);
+
+// A polyline through count + 1 points of the curve, evenly spaced in t from t0 to t1; parameters
+// outside 0 to 1 stop at the curve's ends.
+juce::Path sampleCableBezier (const CableCurve& curve, float t0, float t1, int count);
+
+// One plug: a round body with its shadow, rim, dark core and highlight, centred on the point.
+void drawCablePlug (juce::Graphics& g, juce::Point<float> at, juce::Colour colour, float alpha);
+
+// The cable layer over the whole cabinet, in content coordinates. It never takes the mouse; the
+// editor writes its members and repaints it. It draws the patch cables with their shadows and
+// plugs, the signals on them while FLOW is on, the cable being dragged and the drop hint of a
+// module drag.
+class CableOverlay : public juce::Component
+{
+public:
+    CableOverlay();
+    ~CableOverlay() override;
+
+    void paint (juce::Graphics& g) override;
+
+    // How far a cable hangs below its lower end: more for longer cables, never through the floor.
+    float cableSag (juce::Point<float> start, juce::Point<float> end) const;
+    CableCurve makeCableCurve (juce::Point<float> start, juce::Point<float> end) const;
+    juce::Path makeCablePath (juce::Point<float> start, juce::Point<float> end) const;
+
+    void drawCable (juce::Graphics& g, juce::Point<float> start, juce::Point<float> end, juce::Colour colour,
+                    float alpha) const;
+    void drawCableShadow (juce::Graphics& g, juce::Point<float> start, juce::Point<float> end, juce::Colour colour,
+                          float thickness, float drop) const;
+
+    juce::Array<CableVisual> visuals;
+    bool dragging = false;
+    juce::Point<float> dragStart;
+    juce::Point<float> dragEnd;
+    juce::uint32 dragColour = 0xffcc8833;
+    bool hintShown = false;
+    bool hintRemove = false;
+    juce::Rectangle<float> hintBox;
+    juce::Rectangle<float> dropBay;
+    juce::String hintLabel;
+    bool animateSignals = false; // FLOW
+
+private:
+    void drawSignal (juce::Graphics& g, const CableVisual& visual) const;
+    void drawDropHint (juce::Graphics& g) const;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CableOverlay)
+};
+} // namespace vexlor

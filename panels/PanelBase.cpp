@@ -1,0 +1,350 @@
+#include "panels/PanelBase.h"
+#include "panels/Theme.h"
+
+namespace vexlor
+{
+namespace
+{
+constexpr float cornerSize = 3.0f;
+const juce::String makerName { "TORVANE" };
+
+juce::Font titleFont()
+{
+    return juce::Font (9.5f, juce::Font::bold).withExtraKerningFactor (0.09f);
+}
+
+void drawBrushedLines (juce::Graphics& g, int w, int h)
+{
+    g.setColour (juce::Colours::white.withAlpha (0.07f));
+    for (int x = 6; x < w; x += 2)
+        g.drawLine ((float) x, 2.0f, (float) x, (float) (h - 2));
+
+    g.setColour (juce::Colours::black.withAlpha (0.05f));
+    for (int x = 7; x < w; x += 4)
+        g.drawLine ((float) x, 2.0f, (float) x, (float) (h - 2));
+}
+
+void drawHexagonCells (juce::Graphics& g, int w, int h)
+{
+    constexpr float rowPitch = 22.5f, cellPitch = 25.98f, radius = 15.0f;
+
+    for (int j = -1; rowPitch * (float) j < (float) h + 15.0f; ++j)
+    {
+        const auto y = rowPitch * (float) j;
+        for (auto x = -cellPitch + ((j & 1) != 0 ? cellPitch / 2.0f : 0.0f); x < (float) w + cellPitch; x += cellPitch)
+        {
+            juce::Path cell;
+            for (int k = 0; k < 6; ++k)
+            {
+                const auto a = juce::degreesToRadians (30.0f + 60.0f * (float) k);
+                const juce::Point<float> corner { x + radius * std::cos (a), y + radius * std::sin (a) };
+                if (k == 0)
+                    cell.startNewSubPath (corner);
+                else
+                    cell.lineTo (corner);
+            }
+            cell.closeSubPath();
+
+            g.setColour (juce::Colours::black.withAlpha (0.13f));
+            g.strokePath (cell, juce::PathStrokeType (1.6f));
+            g.setColour (juce::Colours::white.withAlpha (0.07f));
+            g.strokePath (cell, juce::PathStrokeType (0.7f));
+        }
+    }
+}
+
+void drawHueSweep (juce::Graphics& g, int w, int h)
+{
+    const auto fw = (float) w;
+    for (int i = 0; i < 50; ++i)
+    {
+        const auto f = 0.02f * (float) i;
+        g.setColour (juce::Colour (std::fmod (0.55f * f + 0.52f, 1.0f), 0.55f, 1.0f, 0.1f));
+        g.fillRect (f * fw, 0.0f, 0.03f * fw + 1.0f, (float) h);
+    }
+    g.setColour (juce::Colours::white.withAlpha (0.16f));
+    g.drawLine (0.14f * fw, 0.0f, 0.34f * fw, (float) h, 2.4f);
+}
+
+void drawCircuitTraces (juce::Graphics& g, int w, int h)
+{
+    // A fixed seed: every panel of one size shows the same circuit.
+    juce::Random random (12513041);
+    g.setColour (currentTheme.accent.withAlpha (0.14f));
+
+    for (int yi = 26; yi < h - 18; yi += 34)
+    {
+        for (int xi = 16; xi < w - 14; xi += 22)
+        {
+            if (random.nextFloat() > 0.55f)
+                continue;
+
+            const auto x = (float) xi, y = (float) yi;
+            switch (random.nextInt (4))
+            {
+                case 0: g.drawLine (x, y, x + 9.0f, y, 1.4f); break;
+                case 1: g.drawLine (x + 4.0f, y - 6.0f, x + 4.0f, y + 6.0f, 1.4f); break;
+                case 2: g.drawEllipse (x, y - 5.0f, 10.0f, 10.0f, 1.2f); break;
+                default:
+                    g.drawLine (x, y + 5.0f, x + 5.0f, y - 5.0f, 1.3f);
+                    g.drawLine (x + 5.0f, y - 5.0f, x + 10.0f, y + 5.0f, 1.3f);
+                    break;
+            }
+        }
+    }
+}
+
+void drawGridBands (juce::Graphics& g, int w, int h)
+{
+    const auto accent = currentTheme.accent;
+    const auto fw = (float) w, fh = (float) h;
+
+    for (int y = 58; y < h - 20; y += 96)
+    {
+        g.setColour (accent.withAlpha (0.1f));
+        g.fillRect (4.0f, (float) y - 1.5f, fw - 8.0f, 4.0f);
+        g.setColour (accent.withAlpha (0.55f));
+        g.fillRect (4.0f, (float) y, fw - 8.0f, 1.0f);
+    }
+    for (int x = 40; x < w - 20; x += 120)
+    {
+        g.setColour (accent.withAlpha (0.07f));
+        g.fillRect ((float) x - 1.5f, 4.0f, 4.0f, fh - 8.0f);
+        g.setColour (accent.withAlpha (0.3f));
+        g.fillRect ((float) x, 4.0f, 1.0f, fh - 8.0f);
+    }
+}
+} // namespace
+
+PanelBase::PanelBase (const juce::String& titleText, const juce::String& subtitleText, const juce::String& bayText)
+    : title (titleText), subtitle (subtitleText), bayLabel (bayText)
+{
+}
+
+PanelBase::~PanelBase() = default;
+
+juce::Rectangle<int> PanelBase::getPresetButtonBounds() const
+{
+    if (! onPresetButton)
+        return {};
+
+    const auto w = getWidth();
+    const auto bw = juce::jlimit (58, 104, w / 3);
+    return { w - bw - 22, 10, bw, 16 };
+}
+
+void PanelBase::paint (juce::Graphics& g)
+{
+    const auto w = (float) getWidth(), h = (float) getHeight();
+    const auto& t = currentTheme;
+
+    g.setGradientFill ({ t.faceTop, 0.0f, 0.0f, t.faceBottom, 0.0f, h, false });
+    g.fillRoundedRectangle (0.0f, 0.0f, w, h, cornerSize);
+
+    g.drawImageAt (getFaceImage(), 0, 0);
+
+    g.setGradientFill ({ juce::Colours::transparentBlack, w / 2.0f, h / 2.0f,
+                         juce::Colours::black.withAlpha (0.2f), 0.0f, h, true });
+    g.fillRoundedRectangle (0.0f, 0.0f, w, h, cornerSize);
+
+    g.setColour (t.outline);
+    g.drawRoundedRectangle (0.5f, 0.5f, juce::jmax (w - 1.0f, 0.0f), juce::jmax (h - 1.0f, 0.0f), cornerSize, 1.0f);
+
+    g.setColour (juce::Colours::white.withAlpha (0.35f));
+    g.drawLine (3.0f, 1.5f, w - 3.0f, 1.5f, 1.0f);
+
+    drawScrew (g, 11.0f, 11.0f);
+    drawScrew (g, w - 11.0f, 11.0f);
+    drawScrew (g, 11.0f, h - 11.0f);
+    drawScrew (g, w - 11.0f, h - 11.0f);
+
+    if (title.isNotEmpty())
+    {
+        drawTitleLine (g);
+        drawPresetButton (g);
+
+        if (showMakerBadge)
+        {
+            g.setColour (t.legend);
+            g.setFont (withKerning (juce::Font (6.5f), 0.12f));
+            g.drawText (makerName, 0, getHeight() - 13, getWidth(), 8, juce::Justification::centred, true);
+        }
+    }
+
+    paintContents (g);
+}
+
+int PanelBase::getTitleWidth() const
+{
+    const auto preset = getPresetButtonBounds();
+    return juce::jmax (24, preset.isEmpty() ? getWidth() - 44 : preset.getX() - 30);
+}
+
+juce::String PanelBase::getTitleLine() const
+{
+    const auto bay = bayLabel.isNotEmpty() ? "  " + bayLabel : juce::String();
+    const auto line = title + "    " + subtitle + bay;
+    if ((int) std::ceil (titleFont().getStringWidthFloat (line)) > getTitleWidth())
+        return title + bay;
+    return line;
+}
+
+void PanelBase::drawTitleLine (juce::Graphics& g)
+{
+    g.setColour (currentTheme.text);
+    g.setFont (titleFont());
+    g.drawText (getTitleLine(), 22, 12, getTitleWidth(), 12, juce::Justification::centredLeft, true);
+}
+
+void PanelBase::drawPresetButton (juce::Graphics& g)
+{
+    const auto button = getPresetButtonBounds();
+    if (button.isEmpty())
+        return;
+
+    const auto& t = currentTheme;
+    const auto bx = (float) button.getX(), bw = (float) button.getWidth();
+
+    g.setColour (t.detail.withAlpha (presetHover ? 0.2f : 0.1f));
+    g.fillRoundedRectangle (button.toFloat(), 2.5f);
+    g.setColour (t.detail.withAlpha (presetHover ? 0.85f : 0.55f));
+    g.drawRoundedRectangle (bx + 0.5f, 10.5f, bw - 1.0f, 15.0f, 2.5f, 0.8f);
+
+    g.setColour (presetName == "Custom" ? t.legend : t.text);
+    g.setFont (withKerning (juce::Font (7.2f), 0.05f));
+    g.drawFittedText (presetName.toUpperCase(), button.getX() + 6, 10, juce::jmax (button.getWidth() - 19, 0), 16,
+                      juce::Justification::centredLeft, 1);
+
+    const auto ax = bx + bw - 7.0f;
+    juce::Path arrow;
+    arrow.addTriangle (ax - 3.0f, 16.5f, ax + 3.0f, 16.5f, ax, 20.2f);
+    g.setColour (t.legend);
+    g.fillPath (arrow);
+}
+
+void PanelBase::paintContents (juce::Graphics&) {}
+
+const juce::Image& PanelBase::getFaceImage()
+{
+    const auto w = getWidth(), h = getHeight();
+    if (faceImage.isValid() && faceStamp == themeChangeCounter && faceImage.getWidth() == w
+        && faceImage.getHeight() == h)
+        return faceImage;
+
+    faceStamp = themeChangeCounter;
+    faceImage = juce::Image (juce::Image::ARGB, juce::jmax (w, 1), juce::jmax (h, 1), true);
+    juce::Graphics g (faceImage);
+    drawFaceTexture (g, w, h);
+    return faceImage;
+}
+
+void PanelBase::drawFaceTexture (juce::Graphics& g, int w, int h)
+{
+    switch (currentTextureKind)
+    {
+        case 1: drawHexagonCells (g, w, h); break;
+        case 2: drawHueSweep (g, w, h); break;
+        case 3: drawCircuitTraces (g, w, h); break;
+        case 4: drawGridBands (g, w, h); break;
+        default: drawBrushedLines (g, w, h); break;
+    }
+}
+
+void PanelBase::mouseMove (const juce::MouseEvent& e)
+{
+    const auto hover = getPresetButtonBounds().contains (e.getPosition());
+    if (hover != presetHover)
+    {
+        presetHover = hover;
+        repaint();
+    }
+}
+
+void PanelBase::mouseExit (const juce::MouseEvent&)
+{
+    if (presetHover)
+    {
+        presetHover = false;
+        repaint();
+    }
+}
+
+void PanelBase::mouseDown (const juce::MouseEvent& e)
+{
+    const auto position = e.getPosition();
+    const auto rightButton = e.mods.isRightButtonDown();
+
+    if (position.y >= headerHeight)
+    {
+        if (rightButton && onContextMenu)
+            onContextMenu (this);
+        return;
+    }
+
+    if (getPresetButtonBounds().contains (position) || rightButton)
+    {
+        if (onPresetButton)
+            onPresetButton (this);
+        return;
+    }
+
+    if (onModuleDrag)
+    {
+        dragging = true;
+        onModuleDrag (this, 0, e.getScreenPosition());
+    }
+}
+
+void PanelBase::mouseDrag (const juce::MouseEvent& e)
+{
+    if (dragging && onModuleDrag)
+        onModuleDrag (this, 1, e.getScreenPosition());
+}
+
+void PanelBase::mouseUp (const juce::MouseEvent& e)
+{
+    if (dragging && onModuleDrag)
+    {
+        dragging = false;
+        onModuleDrag (this, 2, e.getScreenPosition());
+    }
+}
+
+void PanelBase::drawSection (juce::Graphics& g, juce::Rectangle<int> box, const juce::String& caption)
+{
+    g.setColour (currentTheme.detail);
+    g.drawRoundedRectangle (box.toFloat(), 4.0f, 1.2f);
+
+    if (caption.isEmpty())
+        return;
+
+    const juce::Rectangle<int> tab { box.getX() + 10, box.getY() - 5, 5 * caption.length() + 12, 10 };
+    g.setColour (currentTheme.faceMid);
+    g.fillRect (tab);
+    g.setColour (currentTheme.text);
+    g.setFont (juce::Font (8.0f, juce::Font::bold));
+    g.drawText (caption, tab, juce::Justification::centred, true);
+}
+
+juce::Font withKerning (juce::Font font, float factor)
+{
+    return font.withExtraKerningFactor (factor);
+}
+
+void drawScrew (juce::Graphics& g, float x, float y)
+{
+    g.setColour (juce::Colour (0xffc3c2bd));
+    g.fillEllipse (x - 4.0f, y - 4.0f, 8.0f, 8.0f);
+    g.setColour (juce::Colour (0xff6f6f6a));
+    g.drawEllipse (x - 4.0f, y - 4.0f, 8.0f, 8.0f, 1.0f);
+    g.setColour (juce::Colour (0xff55555a));
+    g.drawLine (x - 2.6f, y - 1.2f, x + 2.6f, y + 1.2f, 1.2f);
+}
+
+void strokeHexagon (juce::Graphics& g, float centreX, float centreY, float radius)
+{
+    juce::Path hexagon;
+    hexagon.addPolygon ({ centreX, centreY }, 6, radius, 0.0f);
+    g.strokePath (hexagon, juce::PathStrokeType (2.2f));
+}
+} // namespace vexlor

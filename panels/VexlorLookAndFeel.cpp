@@ -1,0 +1,138 @@
+#include "panels/VexlorLookAndFeel.h"
+#include "panels/Theme.h"
+
+namespace vexlor
+{
+namespace
+{
+const juce::String sansSerifFace { "DejaVu Sans" };
+
+// A point at angle a (radians clockwise from twelve o'clock) and distance q from (cx, cy).
+juce::Point<float> onDial (float cx, float cy, float a, float q)
+{
+    return { cx + q * std::sin (a), cy - q * std::cos (a) };
+}
+} // namespace
+
+VexlorLookAndFeel::VexlorLookAndFeel()
+{
+    setDefaultSansSerifTypefaceName (sansSerifFace);
+    // Text drawn straight onto a Graphics resolves its typeface through the default look-and-feel.
+    juce::LookAndFeel::getDefaultLookAndFeel().setDefaultSansSerifTypefaceName (sansSerifFace);
+    applyThemeColours();
+}
+
+VexlorLookAndFeel::~VexlorLookAndFeel() = default;
+
+void VexlorLookAndFeel::applyThemeColours()
+{
+    const auto& t = currentTheme;
+    const auto f = t.faceTop.brighter (0.1f);
+
+    setColour (juce::ComboBox::backgroundColourId, f);
+    setColour (juce::ComboBox::textColourId, t.text);
+    setColour (juce::ComboBox::outlineColourId, t.outline);
+    setColour (juce::ComboBox::arrowColourId, t.legend);
+    setColour (juce::PopupMenu::backgroundColourId, f);
+    setColour (juce::PopupMenu::textColourId, t.text);
+    // Menu section headers ("PANEL FINISH") in the text colour, so they read on light finishes too.
+    setColour (juce::PopupMenu::headerTextColourId, t.text);
+    setColour (juce::PopupMenu::highlightedBackgroundColourId, t.accent);
+    setColour (juce::PopupMenu::highlightedTextColourId,
+               t.accent.getPerceivedBrightness() > 0.65f ? juce::Colours::black : juce::Colours::white);
+    setColour (juce::TextButton::buttonColourId, f.darker (0.04f));
+    setColour (juce::TextButton::buttonOnColourId, t.gateColour);
+    setColour (juce::TextButton::textColourOffId, t.text);
+    setColour (juce::TextButton::textColourOnId, t.text);
+    setColour (juce::Label::textColourId, t.legend);
+    setColour (juce::Slider::textBoxTextColourId, t.text);
+    setColour (juce::BubbleComponent::backgroundColourId, t.faceBottom.darker (0.35f));
+    setColour (juce::BubbleComponent::outlineColourId, t.accent);
+}
+
+juce::Font VexlorLookAndFeel::getComboBoxFont (juce::ComboBox& box)
+{
+    return juce::Font ((float) box.getHeight() * 0.5f);
+}
+
+void VexlorLookAndFeel::positionComboBoxText (juce::ComboBox& box, juce::Label& label)
+{
+    // LookAndFeel_V4 draws the arrow from 27 pixels left of the box's right edge; the text stops
+    // three pixels short of it.
+    label.setBounds (1, 1, box.getWidth() - 29, box.getHeight() - 2);
+    label.setBorderSize ({ 1, 3, 1, 2 });
+    label.setMinimumHorizontalScale (0.6f);
+    label.setFont (getComboBoxFont (box));
+}
+
+juce::Colour knobCapColour (int capRole)
+{
+    switch (capRole)
+    {
+        case 1: return currentTheme.capColour1;
+        case 2: return currentTheme.capColour2;
+        case 3: return currentTheme.capColour3;
+        case 4: return currentTheme.gateColour;
+        default: return currentTheme.knobCap;
+    }
+}
+
+void VexlorLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int width, int height, float sliderPos,
+                                          float rotaryStartAngle, float rotaryEndAngle, juce::Slider& slider)
+{
+    const auto w = (float) juce::jmax (width - 4, 0);
+    const auto h = (float) juce::jmax (height - 4, 0);
+    const auto s = juce::jmin (w, h);
+    const auto r = s / 2.0f;
+    const auto cx = (float) x + 2.0f + (w - s) / 2.0f + r;
+    const auto cy = (float) y + 2.0f + (h - s) / 2.0f + r;
+    const auto sweep = rotaryEndAngle - rotaryStartAngle;
+    const auto pointerAngle = rotaryStartAngle + sliderPos * sweep;
+
+    g.setColour (currentTheme.detail);
+    for (int i = 0; i <= 10; ++i)
+    {
+        const auto a = rotaryStartAngle + (float) i / 10.0f * sweep;
+        const auto major = i == 0 || i == 5 || i == 10;
+        g.drawLine ({ onDial (cx, cy, a, 0.93f * r), onDial (cx, cy, a, r) }, major ? 1.4f : 1.0f);
+    }
+
+    const auto capRole = slider.getProperties().getWithDefault ("caprole", 0);
+    const auto cap = knobCapColour ((int) capRole);
+    const auto R = 0.8f * r;
+
+    g.setColour (juce::Colours::black.withAlpha (0.07f));
+    for (int n = 4; n >= 1; --n)
+    {
+        const auto grow = 1.1f * (float) n;
+        g.fillEllipse (cx - R - grow, cy - R + 1.4f, 2.0f * (R + grow), 2.0f * (R + grow));
+    }
+    g.setColour (juce::Colours::black.withAlpha (0.42f));
+    g.fillEllipse (cx - R, cy - R + 1.6f, 2.0f * R, 2.0f * R);
+
+    g.setGradientFill ({ cap.brighter (0.25f), cx - 0.5f * R, cy - 0.6f * R,
+                         cap.darker (0.2f), cx + 0.6f * R, cy + 0.8f * R, true });
+    g.fillEllipse (cx - R, cy - R, 2.0f * R, 2.0f * R);
+    g.setColour (cap.darker (0.6f));
+    g.drawEllipse (cx - R, cy - R, 2.0f * R, 2.0f * R, 1.0f);
+
+    if (currentGloss > 0.01f)
+    {
+        g.setGradientFill ({ juce::Colours::white.withAlpha (currentGloss * 0.62f), cx, cy - 0.8f * R,
+                             juce::Colours::white.withAlpha (0.0f), cx, cy + 0.1f * R, false });
+        g.fillEllipse (cx - 0.74f * R, cy - 0.86f * R, 1.48f * R, 0.78f * R);
+        g.setColour (juce::Colours::white.withAlpha (currentGloss * 0.3f));
+        g.drawEllipse (cx - R + 0.8f, cy - R + 0.8f, 2.0f * R - 1.6f, 2.0f * R - 1.6f, 0.9f);
+    }
+
+    const auto b = 0.46f * r;
+    g.setGradientFill ({ cap.darker (0.35f), cx - 0.5f * b, cy - 0.7f * b,
+                         cap.darker (0.55f), cx + 0.4f * b, cy + 0.8f * b, false });
+    g.fillEllipse (cx - b, cy - b, 2.0f * b, 2.0f * b);
+    g.setColour (cap.darker (0.7f));
+    g.drawEllipse (cx - b, cy - b, 2.0f * b, 2.0f * b, 1.0f);
+
+    g.setColour (cap.getPerceivedBrightness() > 0.75f ? juce::Colour (0xff17171a) : juce::Colours::white);
+    g.drawLine ({ onDial (cx, cy, pointerAngle, 0.15f * b), onDial (cx, cy, pointerAngle, 0.95f * R) }, 2.4f);
+}
+} // namespace vexlor

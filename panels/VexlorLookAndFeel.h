@@ -1,0 +1,31 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace vexlor
+{
+// The program's look-and-feel: the JUCE widgets' colours from the current finish, and every rotary
+// knob drawn in the instrument's own style. It also makes DejaVu Sans the default sans-serif face,
+// process-wide, because JUCE on Linux has no font fallback and the panels draw arrows and triangles.
+class VexlorLookAndFeel : public juce::LookAndFeel_V4
+{
+public:
+    VexlorLookAndFeel();
+    ~VexlorLookAndFeel() override;
+
+    // Call after every finish change.
+    void applyThemeColours();
+
+    void drawRotarySlider (juce::Graphics& g, int x, int y, int width, int height, float sliderPos,
+                           float rotaryStartAngle, float rotaryEndAngle, juce::Slider& slider) override;
+
+    // The panels' mode boxes are small (20 or 22 pixels high, the narrowest 62 wide): their text is
+    // half the box's height, reaches up to the arrow and is squeezed before it is cut.
+    juce::Font getComboBoxFont (juce::ComboBox& box) override;
+    void positionComboBoxText (juce::ComboBox& box, juce::Label& label) override;
+};
+
+// The knob cap colour a "caprole" selects: 1 to 3 the derived cap colours, 4 the gate colour,
+// anything else the finish's default cap.
+juce::Colour knobCapColour (int capRole);
+} // namespace vexlor

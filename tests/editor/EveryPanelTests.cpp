@@ -1,0 +1,219 @@
+#include "panels/FlightComputerPanel.h"
+#include "support/EditorFixture.h"
+#include "support/PanelChecks.h"
+
+using namespace vexlor;
+using namespace vexlor::test;
+
+namespace vexlor
+{
+// A failing comparison of cable lists names each cable by its modules and ports.
+static void PrintTo (const Cable& c, std::ostream* out)
+{
+    *out << c.sourceModule << ":" << c.sourcePort << " -> " << c.destinationModule << ":" << c.destinationPort;
+}
+} // namespace vexlor
+
+namespace
+{
+// Every rackable module type, by the key of one instance and its bay: the six two-bay types and
+// twelve of the one-bay ones fill the 24 bays, the last two one-bay types come in a second round.
+// The program computer is the sidebar's panel, shown in both.
+const CabinetLayout rounds[] {
+    {
+        { "kbd", 0 }, { "seq", 2 }, { "rotA", 4 }, { "spcA", 6 }, { "rtrA", 8 }, { "loopA", 10 },
+        { "midi", 12 }, { "out", 13 }, { "osc1", 14 }, { "twsA", 15 }, { "envA", 16 }, { "lpgA", 17 },
+        { "fltA", 18 }, { "shfA", 19 }, { "dlyA", 20 }, { "revA", 21 }, { "souA", 22 }, { "penA", 23 },
+    },
+    { { "mmA", 0 }, { "mixA", 1 } },
+};
+
+// The editor on the processor's own patch with the program computer's sidebar open. Cables are
+// patched by real mouse gestures from jack to jack, through the editor's cable interface.
+struct EveryPanel : EditorFixture
+{
+    std::vector<Cable> patched; // what the gestures connected, after the patch's own cables
+
+    void SetUp() override
+    {
+        EditorFixture::SetUp();
+        state().setProperty ("opened", true, nullptr);
+        state().setProperty ("sysOpen", true, nullptr);
+        open();
+        patched = processor->createCableSnapshot();
+    }
+
+    // Every component of the type below the component, depth first.
+    template <typename Type>
+    static std::vector<Type*> childrenBelow (juce::Component& parent)
+    {
+        std::vector<Type*> found;
+        for (auto* child : parent.getChildren())
+        {
+            if (auto* typed = dynamic_cast<Type*> (child))
+                found.push_back (typed);
+            const auto below = childrenBelow<Type> (*child);
+            found.insert (found.end(), below.begin(), below.end());
+        }
+        return found;
+    }
+
+    // The jacks of the panels that show, in the editor's jack list order.
+    std::vector<Jack*> shownJacks()
+    {
+        std::vector<Jack*> shown;
+        for (auto* jack : editor->getJacks())
+            if (jack->isShowing())
+                shown.push_back (jack);
+        return shown;
+    }
+
+    static Cable cableBetween (const Jack& a, const Jack& b)
+    {
+        const auto& output = a.isOutput != 0 ? a : b;
+        const auto& input = a.isOutput != 0 ? b : a;
+        return { output.moduleIndex, output.jackIndex, input.moduleIndex, input.jackIndex };
+    }
+
+    bool isNewCable (const Cable& cable) const
+    {
+        return std::find (patched.begin(), patched.end(), cable) == patched.end();
+    }
+
+    // A jack the drag from this one may end on: the other direction, a compatible kind, and no
+    // cable between the two yet; one without a cable of its own first.
+    Jack* partnerFor (const Jack& from, const std::vector<Jack*>& jacks, const std::set<const Jack*>& withCable)
+    {
+        Jack* any = nullptr;
+        for (auto* to : jacks)
+        {
+            if (to->isOutput == from.isOutput || ! cableKindsCompatible (from.signalKind, to->signalKind)
+                || ! isNewCable (cableBetween (from, *to)))
+                continue;
+            if (withCable.count (to) == 0)
+                return to;
+            if (any == nullptr)
+                any = to;
+        }
+        return any;
+    }
+
+    juce::Point<float> socketOf (const Jack& jack)
+    {
+        return editor->getContent().getLocalPoint (&jack, jack.getSocketPoint().toFloat());
+    }
+
+    // Press on the jack's socket, drag through the content and let go on the partner's socket.
+    void patch (Jack& from, Jack& to)
+    {
+        mouse.dragFromTo (editor->getContent(), socketOf (from), socketOf (to));
+    }
+
+    // One cable into every jack that shows: each jack without a cable is dragged to a partner.
+    void patchEveryShownJack()
+    {
+        const auto jacks = shownJacks();
+        std::set<const Jack*> withCable;
+        for (auto* jack : jacks)
+        {
+            if (withCable.count (jack) != 0)
+                continue;
+            auto* partner = partnerFor (*jack, jacks, withCable);
+            ASSERT_NE (partner, nullptr) << "no partner for " << jack->label;
+
+            SCOPED_TRACE (jack->label + " of module " + juce::String (jack->moduleIndex) + " to " + partner->label);
+            patch (*jack, *partner);
+            patched.push_back (cableBetween (*jack, *partner));
+            EXPECT_EQ (processor->createCableSnapshot().back(), patched.back());
+            withCable.insert ({ jack, partner });
+        }
+    }
+};
+} // namespace
+
+TEST_F (EveryPanel, everyJackTakesACableByMouseAndTheProcessorsCableListAgrees)
+{
+    auto* computer = find<FlightComputerPanel>();
+    ASSERT_TRUE (computer != nullptr && computer->isShowing()) << "the sidebar shows the program computer";
+
+    for (size_t round = 0; round < std::size (rounds); ++round)
+    {
+        SCOPED_TRACE ("round " + juce::String ((int) round + 1));
+        processor->setCabinetLayout (rounds[round]);
+        for (const auto& [key, bay] : rounds[round])
+            ASSERT_TRUE (panelOf (key) != nullptr && panelOf (key)->isShowing()) << key;
+
+        patchEveryShownJack();
+        EXPECT_EQ (processor->createCableSnapshot(), patched);
+
+        // Every jack that shows now holds a cable of the list.
+        for (const auto* jack : shownJacks())
+        {
+            const auto holds = [jack] (const Cable& c)
+            {
+                return jack->isOutput != 0 ? c.sourceModule == jack->moduleIndex && c.sourcePort == jack->jackIndex
+                                           : c.destinationModule == jack->moduleIndex && c.destinationPort == jack->jackIndex;
+            };
+            EXPECT_TRUE (std::any_of (patched.begin(), patched.end(), holds)) << jack->label;
+        }
+
+        saveSnapshot (editor->getContent(), "every-jack-patched-round-" + juce::String ((int) round + 1));
+    }
+}
+
+// The snapshots the test command keeps show every panel, each racked in the cabinet.
+TEST_F (EveryPanel, isKeptAsASnapshot)
+{
+    juce::StringArray saved;
+    const auto save = [&saved] (juce::Component& panel, const juce::String& key)
+    {
+        const auto file = snapshotFolder().getChildFile ("cabinet-panel-" + key + ".png");
+        file.deleteFile();
+        saveSnapshot (panel, file.getFileNameWithoutExtension());
+        EXPECT_TRUE (file.existsAsFile()) << key;
+        saved.add (key);
+    };
+
+    auto* computer = find<FlightComputerPanel>();
+    ASSERT_NE (computer, nullptr);
+    save (*computer, "prgA");
+    for (const auto& layout : rounds)
+    {
+        processor->setCabinetLayout (layout);
+        for (const auto& [key, bay] : layout)
+        {
+            auto* panel = panelOf (key);
+            ASSERT_TRUE (panel != nullptr && panel->isShowing()) << key;
+            save (*panel, key);
+        }
+    }
+    EXPECT_EQ (saved.size(), 21) << "one for each module type";
+}
+
+// A mode box shows each of its choices whole: at the box's font, squeezed no further than its
+// label allows, every item text fits the label's text area, so none is cut to an ellipsis.
+TEST_F (EveryPanel, everyModeBoxShowsEachOfItsChoicesWhole)
+{
+    int boxes = 0;
+    for (const auto& layout : rounds)
+    {
+        processor->setCabinetLayout (layout);
+        for (auto* modeBox : childrenBelow<ModeBox> (editor->getContent()))
+        {
+            if (! modeBox->isShowing())
+                continue;
+            ++boxes;
+            auto* label = childrenOf<juce::Label> (modeBox->box).front();
+            const auto area = label->getBorderSize().subtractedFrom (label->getLocalBounds());
+            const auto scale = label->getMinimumHorizontalScale() > 0.0f ? label->getMinimumHorizontalScale()
+                                                                         : juce::Font::getDefaultMinimumHorizontalScaleFactor();
+            for (int i = 0; i < modeBox->box.getNumItems(); ++i)
+            {
+                const auto text = modeBox->box.getItemText (i);
+                EXPECT_LT (label->getFont().getStringWidthFloat (text) * scale, (float) area.getWidth())
+                    << modeBox->paramId << ": " << text;
+            }
+        }
+    }
+    EXPECT_GT (boxes, 20);
+}

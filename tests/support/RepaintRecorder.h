@@ -1,0 +1,65 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace vexlor::test
+{
+// Writes down what a component asks to have drawn again, its own repaints and its children's, in
+// its own coordinates, for as long as the recorder lives. It listens where JUCE tells a
+// component's cached image that an area went stale, so it needs no window; the component must be
+// visible, as a hidden one's repaints go nowhere. Meanwhile the component paints nothing: take
+// snapshots before or after.
+class RepaintRecorder
+{
+public:
+    explicit RepaintRecorder (juce::Component& c) : component (c)
+    {
+        component.setCachedComponentImage (new StaleAreaListener (*this));
+        areas.clear(); // installing it repaints the whole component once
+    }
+
+    ~RepaintRecorder() { component.setCachedComponentImage (nullptr); }
+
+    // The bounds of every area asked for; empty when nothing was.
+    juce::Rectangle<int> repainted() const { return areas.getBounds(); }
+
+    juce::RectangleList<int> areas;
+
+private:
+    struct StaleAreaListener : juce::CachedComponentImage
+    {
+        explicit StaleAreaListener (RepaintRecorder& r) : recorder (r) {}
+
+        void paint (juce::Graphics&) override {}
+        bool invalidateAll() override { return invalidate (recorder.component.getLocalBounds()); }
+        bool invalidate (const juce::Rectangle<int>& area) override
+        {
+            recorder.areas.add (area);
+            return true;
+        }
+        void releaseResources() override {}
+
+        RepaintRecorder& recorder;
+    };
+
+    juce::Component& component;
+
+    JUCE_DECLARE_NON_COPYABLE (RepaintRecorder)
+};
+
+// The smallest rectangle holding every pixel where two images of one size differ.
+inline juce::Rectangle<int> changedArea (const juce::Image& a, const juce::Image& b)
+{
+    juce::Rectangle<int> area;
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
+                area = area.getUnion ({ x, y, 1, 1 });
+    return area;
+}
+
+inline juce::Image snapshotOf (juce::Component& component)
+{
+    return component.createComponentSnapshot (component.getLocalBounds(), true, 1.0f);
+}
+} // namespace vexlor::test
