@@ -25,7 +25,7 @@ start_app() {
     window=""
     for _ in $(seq 1 150); do
         kill -0 "$pid" 2>/dev/null || fail "the application exited early"
-        window="$(xdotool search --name '^VEXLOR$' 2>/dev/null | head -n 1)"
+        window="$(xdotool search --onlyvisible --name '^VEXLOR$' 2>/dev/null | head -n 1)"
         [ -n "$window" ] && break
         sleep 0.2
     done
@@ -35,16 +35,49 @@ start_app() {
     [ "$WIDTH" -gt 100 ] || fail "the window is $WIDTH pixels wide"
 }
 
+# Runs a check (the arguments) until it passes, for up to fifteen seconds.
+eventually() {
+    for _ in $(seq 1 30); do
+        "$@" && return 0
+        sleep 0.5
+    done
+    return 1
+}
+
+# Runs a check (the arguments); when it fails, moves the pointer by a pixel, to and fro. The
+# program can leave input it has received unhandled until more input comes, and a button counts a
+# click only while the pointer is still on it: a click is checked this way, with the pointer kept
+# on what was clicked.
+passes_or_nudge() {
+    "$@" && return 0
+    xdotool mousemove_relative -- "${nudge:=1}" 0
+    nudge=$((-nudge))
+    return 1
+}
+
+# Clicks a point of the screen and leaves the pointer there.
+click_at() {
+    xdotool mousemove "$1" "$2"
+    sleep 0.3
+    xdotool click 1
+}
+
+pointer_away() { xdotool mousemove 1919 1199; }
+
+# Clicks a point of the editor's content (unzoomed coordinates) and moves the pointer away.
+click_content() {
+    read -r px py < <(screen point "$X" "$Y" "$WIDTH" "$1" "$2")
+    click_at "$px" "$py"
+    sleep 0.2
+    pointer_away
+}
+
+app_exited() { ! kill -0 "$pid" 2>/dev/null; }
+
 # JUCE's own title bar: the close button sits at its right end.
 close_app() {
-    xdotool mousemove "$((X + WIDTH - 21))" "$((Y + 15))"
-    sleep 0.2
-    xdotool click 1
-    for _ in $(seq 1 50); do
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.2
-    done
-    kill -0 "$pid" 2>/dev/null && fail "the close button did not quit the application"
+    click_at "$((X + WIDTH - 21))" "$((Y + 15))"
+    eventually passes_or_nudge app_exited || fail "the close button did not quit the application"
     pid=""
     [ -f "$settings" ] || fail "no VEXLOR.settings was saved"
 }

@@ -10,16 +10,6 @@ source "$(dirname "${BASH_SOURCE[0]}")/app-session.sh"
 
 geometry() { xdotool getwindowgeometry --shell "$window" | grep -v '^WINDOW=\|^SCREEN=' | tr '\n' ' '; }
 
-# Clicks a point of the editor's content (unzoomed coordinates) and moves the pointer away.
-click_content() {
-    read -r px py < <(screen point "$X" "$Y" "$WIDTH" "$1" "$2")
-    xdotool mousemove "$px" "$py"
-    sleep 0.3
-    xdotool click 1
-    sleep 0.2
-    xdotool mousemove 1919 1199
-}
-
 # The window's geometry after a key or click, given time for the delayed fit of full screen.
 expect_geometry() {
     sleep 1

@@ -1,6 +1,6 @@
 """Helpers of the app-level tests: where a point of the editor's content lies on the screen,
-pixel comparison of X window dumps (xwd), the state saved in the stand-alone settings file, and a
-settings file to start from."""
+pixel comparison of X window dumps (xwd), the state and the values saved in the stand-alone
+settings file, and a settings file to start from."""
 import struct
 import sys
 import xml.etree.ElementTree as ET
@@ -11,10 +11,15 @@ FRAME_LEFT, FRAME_TOP, FRAME_RIGHT = 4, 30, 4
 DEFAULT_DESIGN_WIDTH = 2036  # the default cabinet of 24 bays, drawer open, sidebar closed
 
 
+def content_zoom(window_width):
+    """The zoom the editor opened with, in the default cabinet (the editor is exactly as wide as
+    the zoomed content)."""
+    return (window_width - FRAME_LEFT - FRAME_RIGHT) / DEFAULT_DESIGN_WIDTH
+
+
 def content_to_screen(window_x, window_y, window_width, x, y):
-    """The screen point of a point of the editor's content, in the default cabinet at the
-    zoom the editor opened with (the editor is exactly as wide as the zoomed content)."""
-    zoom = (window_width - FRAME_LEFT - FRAME_RIGHT) / DEFAULT_DESIGN_WIDTH
+    """The screen point of a point of the editor's content."""
+    zoom = content_zoom(window_width)
     return round(window_x + FRAME_LEFT + x * zoom), round(window_y + FRAME_TOP + y * zoom)
 
 
@@ -37,6 +42,26 @@ def changed_pixels(before, after, x, y, w, h):
             if a[i:i + 3] != b[i:i + 3]:
                 count += 1
     return count
+
+
+def region_of_colour(before, after, rgb):
+    """The bounding box (x, y, w, h) of the pixels that took the colour 0xRRGGBB between two dumps
+    of the same screen, or None: where something opened, found by its background."""
+    a, width, step, line = read_xwd(before)
+    b, _, _, _ = read_xwd(after)
+    wanted = bytes((rgb & 0xff, (rgb >> 8) & 0xff, rgb >> 16))  # the dumps hold blue, green, red
+    left, top, right, bottom = width, None, -1, -1
+    for row in range(len(b) // line):
+        start = row * line
+        if a[start:start + line] == b[start:start + line]:
+            continue
+        for column in range(width):
+            i = start + column * step
+            if b[i:i + 3] == wanted and a[i:i + 3] != wanted:
+                left, right = min(left, column), max(right, column)
+                top = row if top is None else top
+                bottom = row
+    return None if top is None else (left, top, right - left + 1, bottom - top + 1)
 
 
 def decode_juce_base64(text):
@@ -84,6 +109,25 @@ def saved_patch(settings_file):
     return "\n".join(lines)
 
 
+def settings_value(settings_file, name):
+    """A value of the settings file as the program reads it back: the text of a plain value, or a
+    value stored as XML written out in one line; None when the file lacks the key."""
+    for value in ET.parse(settings_file).getroot().iter("VALUE"):
+        if value.get("name") == name:
+            children = list(value)
+            return ET.tostring(children[0], encoding="unicode").strip() if children else value.get("val", "")
+    return None
+
+
+def set_settings_xml_value(settings_file, name, xml_text):
+    """Stores a value that is XML (such as the wrapper's audio set-up) the way the wrapper does: as
+    the element inside the VALUE."""
+    tree = ET.parse(settings_file)
+    value = ET.SubElement(tree.getroot(), "VALUE", name=name)
+    value.append(ET.fromstring(xml_text))
+    tree.write(settings_file, encoding="UTF-8", xml_declaration=True)
+
+
 def write_opened_state(settings_file):
     """A settings file whose saved state is the default patch of a state opened before, so that
     the application opens on the default patch instead of rolling a first random one."""
@@ -102,12 +146,24 @@ if __name__ == "__main__":
         left, top = content_to_screen(*(int(a) for a in args[:3]), float(args[3]), float(args[4]))
         right, bottom = content_to_screen(*(int(a) for a in args[:3]), float(args[5]), float(args[6]))
         print(left, top, right - left, bottom - top)
+    elif command == "scale":
+        print(*(round(float(a) * content_zoom(int(args[0]))) for a in args[1:]))
     elif command == "changed":
         print(changed_pixels(args[0], args[1], *(int(a) for a in args[2:6])))
     elif command == "saved":
         print(saved_parameter(args[0], args[1]))
     elif command == "saved-patch":
         print(saved_patch(args[0]))
+    elif command == "colour-region":
+        box = region_of_colour(args[0], args[1], int(args[2], 16))
+        print(*(box or ()))
+    elif command == "value":
+        value = settings_value(args[0], args[1])
+        if value is None:
+            sys.exit(1)
+        print(value)
+    elif command == "set-xml-value":
+        set_settings_xml_value(args[0], args[1], args[2])
     elif command == "opened-state":
         write_opened_state(args[0])
     else:
