@@ -22,6 +22,11 @@ struct Port
     juce::String name;
     int kind = controlVoltage;
     std::vector<float> buffer; // one block of samples; empty until the module is prepared
+
+    // A cable is plugged in; a module may skip work whose only result is a sample of an output
+    // nobody hears. The graph keeps it with each cable list; a module outside a graph counts
+    // every port as patched.
+    bool patched = true;
 };
 
 // A named block processor with ordered input and output ports. The graph sums cables into the

@@ -15,6 +15,10 @@ ModuleGraph::~ModuleGraph()
 
 int ModuleGraph::addModule (std::unique_ptr<Module> module)
 {
+    for (auto* ports : { &module->inputs, &module->outputs })
+        for (auto& port : *ports)
+            port.patched = false;
+
     const juce::ScopedLock edit (editLock);
     {
         const juce::SpinLock::ScopedLockType run (spinLock);
@@ -217,6 +221,7 @@ void ModuleGraph::setCables (std::vector<Cable> newCables)
             std::fill (buffer.begin(), buffer.end(), 0.0f);
         }
 
+        markPatchedPorts (newCables);
         std::swap (cables, newCables);
         std::swap (order, newOrder);
         std::swap (active, newActive);
@@ -224,6 +229,19 @@ void ModuleGraph::setCables (std::vector<Cable> newCables)
         std::swap (incoming, newIncoming);
     }
     // The previous lists are freed here, outside the spin lock.
+}
+
+void ModuleGraph::markPatchedPorts (const std::vector<Cable>& cableList) noexcept
+{
+    // Unmarks the ports of the current cables, then marks those of the new list.
+    for (bool plugged : { false, true })
+    {
+        for (auto& c : plugged ? cableList : cables)
+        {
+            modules[(size_t) c.sourceModule]->outputs[(size_t) c.sourcePort].patched = plugged;
+            modules[(size_t) c.destinationModule]->inputs[(size_t) c.destinationPort].patched = plugged;
+        }
+    }
 }
 
 std::vector<Cable> ModuleGraph::copyCables() const
