@@ -1,5 +1,6 @@
 #include "modules/IrisGate.h"
 #include "modules/Dsp.h"
+#include "modules/Tanh.h"
 
 namespace vexlor
 {
@@ -75,7 +76,7 @@ void IrisGate::processChannel (Channel& ch, const float* in, const float* cv, fl
 
     // The envelope rests during sustain and while the gate is shut; its costly functions are
     // computed again only when it moves.
-    dsp::LastResult coefficientFor, openingFor, saturated;
+    dsp::LastResult coefficientFor, openingFor;
     float f = ch.fastEnvelope, s = ch.slowEnvelope, firstStage = ch.firstStage, secondStage = ch.secondStage;
 
     for (int i = 0; i < m; ++i)
@@ -117,8 +118,13 @@ void IrisGate::processChannel (Channel& ch, const float* in, const float* cv, fl
                 y *= openingFor (e, [] (float openness) { return std::pow (openness, 1.6f); });
         }
 
-        out[i] = saturated (y, [] (float v) { return dsp::finiteOr (6.0f * std::tanh (v / 6.0f)); });
+        out[i] = y / 6.0f;
     }
+
+    // The saturation runs over the whole block at once.
+    dsp::tanh (out, out, m);
+    for (int i = 0; i < m; ++i)
+        out[i] = dsp::finiteOr (6.0f * out[i]);
 
     ch.fastEnvelope = f;
     ch.slowEnvelope = s;

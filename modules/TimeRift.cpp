@@ -1,5 +1,6 @@
 #include "modules/TimeRift.h"
 #include "modules/SharedTables.h"
+#include "modules/Tanh.h"
 
 namespace vexlor
 {
@@ -167,8 +168,9 @@ void TimeRift::process (int n)
         // tanh keeps the lines within +-1 whatever the feedback; a NaN input writes silence.
         const float sendA = (pingPongOn ? inputA[i] + inputB[i] : inputA[i]) * 0.2f;
         const float sendB = pingPongOn ? 0.0f : inputB[i] * 0.2f;
-        const float writtenA = dsp::finiteOr (std::tanh (feedbackA + sendA));
-        const float writtenB = dsp::finiteOr (std::tanh (feedbackB + sendB));
+        const auto limited = dsp::tanh (dsp::FloatLanes { feedbackA + sendA, feedbackB + sendB, 0.0f, 0.0f });
+        const float writtenA = dsp::finiteOr (limited[0]);
+        const float writtenB = dsp::finiteOr (limited[1]);
         lineA.samples.write (writtenA);
         lineB.samples.write (writtenB);
         written |= std::bit_cast<std::uint32_t> (writtenA) | std::bit_cast<std::uint32_t> (writtenB);
