@@ -64,8 +64,11 @@ protected:
         return juce::jlimit (0, (int) buffer.size(), n);
     }
 
-    // Zeroes the first n samples of every output.
+    // Zeroes the first n samples of every output a cable reads.
     void clearOutputs (int n) noexcept;
+
+    // True when the first n samples of the input are all +0, as an input without a cable always is.
+    bool isSilentInput (int port, int n) const noexcept;
 
     float* outputData (int port) noexcept { return outputs[(size_t) port].buffer.data(); }
     const float* inputData (int port) const noexcept { return inputs[(size_t) port].buffer.data(); }

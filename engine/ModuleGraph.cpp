@@ -409,7 +409,7 @@ void ModuleGraph::measureCables (int first, int m) noexcept
     {
         const auto i = (size_t) first + c;
         telemetry.lastSample[i] = previous[c];
-        telemetry.peak[i].store (peak[c]);
+        telemetry.peak[i].store (peak[c], std::memory_order_relaxed);
         telemetry.activity[i] = juce::jlimit (0.0f, 1.0f, variation[c] * 1.5f / (magnitude[c] + 0.000001f));
 
         if (rising[c] > 0 && port[c]->kind == gate)

@@ -41,16 +41,21 @@ void FlightComputer::process (int n)
     const float* advanceInput = (int) advanceBuffer.size() >= n ? advanceBuffer.data() : nullptr;
     float* chg = outputData (chgOut);
 
-    // Stopped and not clocked: nothing advances, and the pulse runs out.
+    // Stopped and not clocked: nothing advances, and the pulse runs out. An input without a cable
+    // holds 0 V, and an output without one need not be written: the many idle computers cost
+    // next to nothing.
     bool unclocked = true;
-    if (advanceInput != nullptr)
+    if (advanceInput != nullptr && inputs[advIn].patched)
         unclocked = advanceEdge.staysLow (advanceInput, n);
     else if (n > 0)
         advanceEdge.previous = false; // the missing input reads as 0 V
 
     if (! running && unclocked)
     {
-        dsp::countDownPulses (chg, n, pulseCountdown);
+        if (outputs[chgOut].patched)
+            dsp::countDownPulses (chg, n, pulseCountdown);
+        else
+            pulseCountdown = juce::jmax (0, pulseCountdown - n);
         changeLamp.store (pulseCountdown > 0 ? 1.0f : 0.0f, std::memory_order_relaxed);
         return;
     }

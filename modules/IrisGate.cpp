@@ -55,20 +55,22 @@ void IrisGate::process (int n)
         const int modeIndex = (int) juce::jlimit (0.0f, 2.0f, dsp::finiteOr (valueOf (mode[c])));
 
         // A closed gate with nothing at its inputs stays closed and silent, exactly.
-        if (ch.isAtRest() && offset == 0.0f && dsp::isExactSilence (in, m) && dsp::isExactSilence (cv, m))
+        const bool heard = outputs[c].patched;
+        if (ch.isAtRest() && offset == 0.0f && isSilentInput ((int) c, m) && isSilentInput ((int) c + 4, m))
         {
-            std::fill_n (out, m, 0.0f);
+            if (heard)
+                std::fill_n (out, m, 0.0f);
             gateLevels[c].store (0.0f, std::memory_order_relaxed);
             continue;
         }
 
-        processChannel (ch, in, cv, out, m, offset, modeIndex);
+        processChannel (ch, in, cv, out, m, offset, modeIndex, heard);
         gateLevels[c].store (0.35f * ch.slowEnvelope + 0.65f * ch.fastEnvelope, std::memory_order_relaxed);
     }
 }
 
 void IrisGate::processChannel (Channel& ch, const float* in, const float* cv, float* out, int m, float offset,
-                               int modeIndex) const noexcept
+                               int modeIndex, bool heard) const noexcept
 {
     const float sr = (float) sampleRate;
     const float maximumCutoff = 0.45f * sr;
@@ -118,13 +120,17 @@ void IrisGate::processChannel (Channel& ch, const float* in, const float* cv, fl
                 y *= openingFor (e, [] (float openness) { return std::pow (openness, 1.6f); });
         }
 
-        out[i] = y / 6.0f;
+        if (heard)
+            out[i] = y / 6.0f;
     }
 
-    // The saturation runs over the whole block at once.
-    dsp::tanh (out, out, m);
-    for (int i = 0; i < m; ++i)
-        out[i] = dsp::finiteOr (6.0f * out[i]);
+    // The saturation runs over the whole block at once, when a cable hears it.
+    if (heard)
+    {
+        dsp::tanh (out, out, m);
+        for (int i = 0; i < m; ++i)
+            out[i] = dsp::finiteOr (6.0f * out[i]);
+    }
 
     ch.fastEnvelope = f;
     ch.slowEnvelope = s;

@@ -48,7 +48,7 @@ void Prism::process (int n)
         auto& filter = filters[c];
 
         // A filter at rest fed silence gives exactly silence, whatever its tuning.
-        if (dsp::isPositiveZero (filter.s1) && dsp::isPositiveZero (filter.s2) && dsp::isExactSilence (in, count))
+        if (dsp::isPositiveZero (filter.s1) && dsp::isPositiveZero (filter.s2) && isSilentInput ((int) c, count))
         {
             std::fill_n (out, count, 0.0f);
             channelLevels[c].store (0.0f);

@@ -123,7 +123,7 @@ void TimeRift::process (int n)
     const float* inputA = inputData (inA);
     const float* inputB = inputData (inB);
 
-    if (isAtRest() && dsp::isExactSilence (inputA, n) && dsp::isExactSilence (inputB, n))
+    if (isAtRest() && isSilentInput (inA, n) && isSilentInput (inB, n))
     {
         restFor (n, baseTimeA, baseTimeB, modStep);
         return;

@@ -1,10 +1,9 @@
-#include "engine/ModuleGraph.h"
 #include "modules/WarpCore.h"
 #include "modules/WaveformReactor.h"
 #include "support/AllocationCounter.h"
 #include "support/ModuleFixture.h"
 #include "support/Signals.h"
-#include <bit>
+#include "support/UnheardTwins.h"
 #include <cmath>
 #include <complex>
 #include <cstdlib>
@@ -474,57 +473,16 @@ TEST_F (WarpTest, crushOfAtMostOneTwentiethLeavesTheWaveSmooth)
     }
 }
 
-//==============================================================================
-namespace
+TEST_F (ReactorTest, anUnheardModulationOscillatorRunsOnSoThatACableAddedLaterHearsWhatItWouldHave)
 {
-// Takes an audio signal, so that a graph has somewhere to plug an oscillator's outputs.
-struct AudioSink : Module
-{
-    AudioSink() : Module ("sink") { addInput ("in", audio); }
-    void process (int) override {}
-};
-} // namespace
-
-TEST_F (ReactorTest, anUnpatchedModulationOutputRunsOnSoThatACableAddedLaterHearsWhatItWouldHave)
-{
-    // Two oscillators on the same knobs, one with its modulation output patched from the start and
-    // one patched only later: their lamps and sound agree throughout, and from the block the
-    // cable arrives their modulation outputs agree too.
-    ModuleGraph graph;
-    auto* heard = new WaveformReactor (host.state, "osc1");
-    auto* unheard = new WaveformReactor (host.state, "osc1");
-    const int heardIndex = graph.addModule (std::unique_ptr<Module> (heard));
-    const int unheardIndex = graph.addModule (std::unique_ptr<Module> (unheard));
-    const int sink = graph.addModule (std::make_unique<AudioSink>());
-    graph.setInCabinet ({ heardIndex, unheardIndex, sink });
-    graph.prepare (sampleRate, 100);
-    ASSERT_TRUE (graph.connect ({ heardIndex, WaveformReactor::modOscOut, sink, 0 }));
     setRaw (".modfreq", 173.0f);
-
     for (int wave = 0; wave < 4; ++wave)
     {
+        SCOPED_TRACE (wave);
         set (".modwave", (float) wave);
-        for (int block = 0; block < 20; ++block)
-        {
-            if (wave == 3 && block == 10)
-            {
-                ASSERT_TRUE (graph.connect ({ unheardIndex, WaveformReactor::modOscOut, sink, 0 }));
-            }
-
-            const int n = 100 - block;
-            graph.process (n);
-            const auto bitsOf = [] (float v) { return std::bit_cast<std::uint32_t> (v); };
-            const auto blockOf = [n] (Module* m, int port)
-            {
-                const auto& buffer = m->outputs[(size_t) port].buffer;
-                return std::vector<float> (buffer.begin(), buffer.begin() + n);
-            };
-            ASSERT_EQ (bitsOf (heard->modLamp.load()), bitsOf (unheard->modLamp.load())) << "wave " << wave << ", block " << block;
-            ASSERT_EQ (blockOf (heard, WaveformReactor::finalOut), blockOf (unheard, WaveformReactor::finalOut));
-            if (wave == 3 && block >= 10)
-            {
-                ASSERT_EQ (blockOf (heard, WaveformReactor::modOscOut), blockOf (unheard, WaveformReactor::modOscOut));
-            }
-        }
+        test::UnheardTwinsRun run;
+        run.input = [] (int port, int t) { return port == 0 ? std::sin ((float) t * 0.001f) : 2.0f; };
+        run.published = [] (const Module& m) { return std::vector<float> { static_cast<const WaveformReactor&> (m).modLamp.load() }; };
+        test::checkUnheardTwins (std::make_unique<WaveformReactor> (host.state, "osc1"), std::make_unique<WaveformReactor> (host.state, "osc1"), run);
     }
 }
