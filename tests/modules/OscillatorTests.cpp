@@ -473,16 +473,21 @@ TEST_F (WarpTest, crushOfAtMostOneTwentiethLeavesTheWaveSmooth)
     }
 }
 
-TEST_F (ReactorTest, anUnheardModulationOscillatorRunsOnSoThatACableAddedLaterHearsWhatItWouldHave)
+TYPED_TEST (OscillatorTest, anUnheardModulationOscillatorRunsOnSoThatACableAddedLaterHearsWhatItWouldHave)
 {
-    setRaw (".modfreq", 173.0f);
-    for (int wave = 0; wave < 4; ++wave)
+    this->setRaw (".modfreq", 173.0f);
+    for (int setting = 0; setting < 4; ++setting)
     {
-        SCOPED_TRACE (wave);
-        set (".modwave", (float) wave);
+        SCOPED_TRACE (setting);
+        if constexpr (std::is_same_v<TypeParam, WaveformReactor>)
+            this->set (".modwave", (float) setting);
+        else
+            this->set (".crush", setting % 2 == 0 ? 0.0f : 6.0f);
+
         test::UnheardTwinsRun run;
-        run.input = [] (int port, int t) { return port == 0 ? std::sin ((float) t * 0.001f) : 2.0f; };
-        run.published = [] (const Module& m) { return std::vector<float> { static_cast<const WaveformReactor&> (m).modLamp.load() }; };
-        test::checkUnheardTwins (std::make_unique<WaveformReactor> (host.state, "osc1"), std::make_unique<WaveformReactor> (host.state, "osc1"), run);
+        run.input = [setting] (int port, int t) { return port == 0 ? std::sin ((float) t * 0.001f) : (setting < 2 ? 2.0f : (float) (t / 300 % 3)); };
+        run.published = [] (const Module& m) { return std::vector<float> { static_cast<const TypeParam&> (m).modLamp.load() }; };
+        test::checkUnheardTwins (std::make_unique<TypeParam> (this->host.state, keyOf<TypeParam>()),
+                                 std::make_unique<TypeParam> (this->host.state, keyOf<TypeParam>()), run);
     }
 }
