@@ -81,47 +81,71 @@ void IrisGate::processChannel (Channel& ch, const float* in, const float* cv, fl
     dsp::LastResult coefficientFor, openingFor;
     float f = ch.fastEnvelope, s = ch.slowEnvelope, firstStage = ch.firstStage, secondStage = ch.secondStage;
 
-    for (int i = 0; i < m; ++i)
+    // In chunks, stage by stage: the envelope, then its costly functions, then the filters, so
+    // that the functions of neighbouring samples overlap instead of each waiting on the filters.
+    constexpr int chunkLength = 64;
+    std::array<float, chunkLength> openness, gain, opening;
+
+    for (int done = 0; done < m; done += chunkLength)
     {
-        // Infinities clamp to closed or open; only NaN is left for finiteOr.
-        const float drive = dsp::finiteOr (juce::jlimit (0.0f, 1.0f, cv[i] * 0.1f + offset));
+        const int length = juce::jmin (chunkLength, m - done);
 
-        // The fall slows down as the cell darkens, as a vactrol's does.
-        f += (drive - f) * (drive > f ? fastRise : (f * 1.7f + 0.3f) * fastFall);
-        s += (f - s) * (s < f ? slowRise : (s * 1.7f + 0.3f) * slowFall);
-        const float e = 0.35f * s + 0.65f * f;
-
-        const float x = in[i];
-        float y;
-
-        if (modeIndex == gateMode)
+        for (int i = 0; i < length; ++i)
         {
-            y = x * e * e;
+            // Infinities clamp to closed or open; only NaN is left for finiteOr.
+            const float drive = dsp::finiteOr (juce::jlimit (0.0f, 1.0f, cv[done + i] * 0.1f + offset));
+
+            // The fall slows down as the cell darkens, as a vactrol's does.
+            f += (drive - f) * (drive > f ? fastRise : (f * 1.7f + 0.3f) * fastFall);
+            s += (f - s) * (s < f ? slowRise : (s * 1.7f + 0.3f) * slowFall);
+            openness[(size_t) i] = 0.35f * s + 0.65f * f;
         }
-        else
+
+        // Two trapezoidal one-pole low-passes in series, tuned over about nine octaves.
+        if (modeIndex != gateMode)
         {
-            // Two trapezoidal one-pole low-passes in series, tuned over about nine octaves.
-            const float g = coefficientFor (e, [&] (float openness)
+            for (int i = 0; i < length; ++i)
             {
-                const float cutoff = juce::jmin (18.0f * std::exp2 (9.3f * openness), maximumCutoff);
-                const float warped = std::tan (piOverSampleRate * cutoff);
-                return warped / (1.0f + warped);
-            });
-
-            float v = (x - firstStage) * g;
-            const float first = v + firstStage;
-            firstStage = dsp::finiteOr (first + v);
-
-            v = (first - secondStage) * g;
-            y = v + secondStage;
-            secondStage = dsp::finiteOr (y + v);
-
-            if (modeIndex == comboMode)
-                y *= openingFor (e, [] (float openness) { return std::pow (openness, 1.6f); });
+                gain[(size_t) i] = coefficientFor (openness[(size_t) i], [&] (float e)
+                {
+                    const float cutoff = juce::jmin (18.0f * std::exp2 (9.3f * e), maximumCutoff);
+                    const float warped = std::tan (piOverSampleRate * cutoff);
+                    return warped / (1.0f + warped);
+                });
+            }
         }
+        if (modeIndex == comboMode)
+            for (int i = 0; i < length; ++i)
+                opening[(size_t) i] = openingFor (openness[(size_t) i], [] (float e) { return std::pow (e, 1.6f); });
 
-        if (heard)
-            out[i] = y / 6.0f;
+        for (int i = 0; i < length; ++i)
+        {
+            const float x = in[done + i];
+            const float e = openness[(size_t) i];
+            float y;
+
+            if (modeIndex == gateMode)
+            {
+                y = x * e * e;
+            }
+            else
+            {
+                const float g = gain[(size_t) i];
+                float v = (x - firstStage) * g;
+                const float first = v + firstStage;
+                firstStage = dsp::finiteOr (first + v);
+
+                v = (first - secondStage) * g;
+                y = v + secondStage;
+                secondStage = dsp::finiteOr (y + v);
+
+                if (modeIndex == comboMode)
+                    y *= opening[(size_t) i];
+            }
+
+            if (heard)
+                out[done + i] = y / 6.0f;
+        }
     }
 
     // The saturation runs over the whole block at once, when a cable hears it.
