@@ -28,9 +28,6 @@ void Module::clearOutputs (int n) noexcept
 bool Module::isSilentInput (int port, int n) const noexcept
 {
     const auto& input = inputs[(size_t) port];
-    if (! input.patched)
-        return true;
-
     std::uint32_t bits = 0;
     for (int i = 0; i < clipToBuffer (n, input.buffer); ++i)
         bits |= std::bit_cast<std::uint32_t> (input.buffer[(size_t) i]);

@@ -67,7 +67,7 @@ protected:
     // Zeroes the first n samples of every output a cable reads.
     void clearOutputs (int n) noexcept;
 
-    // True when the first n samples of the input are all +0, as an input without a cable always is.
+    // True when the first n samples of the input are all +0 (a -0 counts as sound).
     bool isSilentInput (int port, int n) const noexcept;
 
     float* outputData (int port) noexcept { return outputs[(size_t) port].buffer.data(); }

@@ -41,11 +41,10 @@ void FlightComputer::process (int n)
     const float* advanceInput = (int) advanceBuffer.size() >= n ? advanceBuffer.data() : nullptr;
     float* chg = outputData (chgOut);
 
-    // Stopped and not clocked: nothing advances, and the pulse runs out. An input without a cable
-    // holds 0 V, and an output without one need not be written: the many idle computers cost
-    // next to nothing.
+    // Stopped and not clocked: nothing advances, and the pulse runs out. An output without a
+    // cable need not be written, which makes the many idle computers cheap.
     bool unclocked = true;
-    if (advanceInput != nullptr && inputs[advIn].patched)
+    if (advanceInput != nullptr)
         unclocked = advanceEdge.staysLow (advanceInput, n);
     else if (n > 0)
         advanceEdge.previous = false; // the missing input reads as 0 V
