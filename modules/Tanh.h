@@ -17,12 +17,20 @@ namespace vexlor::dsp
 {
 using FloatLanes = float __attribute__ ((vector_size (16)));
 using IntLanes = std::int32_t __attribute__ ((vector_size (16)));
+using UnsignedLanes = std::uint32_t __attribute__ ((vector_size (16)));
 
 namespace tanhDetail
 {
 inline FloatLanes splat (float x) noexcept { return FloatLanes { x, x, x, x }; }
 inline IntLanes bitsOf (FloatLanes x) noexcept { return std::bit_cast<IntLanes> (x); }
 inline FloatLanes floatOf (IntLanes x) noexcept { return std::bit_cast<FloatLanes> (x); }
+
+// x times 2^k, by adding k to the exponent field; unsigned, as lanes that are thrown away may
+// hold any k.
+inline FloatLanes scaledByTwoToThe (IntLanes k, FloatLanes x) noexcept
+{
+    return std::bit_cast<FloatLanes> (std::bit_cast<UnsignedLanes> (x) + (std::bit_cast<UnsignedLanes> (k) << 23));
+}
 inline IntLanes pick (IntLanes condition, IntLanes ifTrue, IntLanes ifFalse) noexcept
 {
     return (condition & ifTrue) | (~condition & ifFalse);
@@ -69,13 +77,12 @@ inline FloatLanes expm1 (FloatLanes a) noexcept
     e -= hxs;
     const FloatLanes minusOne = 0.5f * (x - e) - 0.5f;
 
-    const IntLanes exponentOfK = k << 23;
-    const FloatLanes twoToMinusK = floatOf ((0x7f - k) << 23);
-    const FloatLanes farOut = floatOf (bitsOf (one - (e - x)) + exponentOfK) - one;
-    const FloatLanes nearOut = floatOf (bitsOf ((one - twoToMinusK) - (e - x)) + exponentOfK);
+    const FloatLanes twoToMinusK = std::bit_cast<FloatLanes> ((0x7fu - std::bit_cast<UnsignedLanes> (k)) << 23);
+    const FloatLanes farOut = scaledByTwoToThe (k, one - (e - x)) - one;
+    const FloatLanes nearOut = scaledByTwoToThe (k, (one - twoToMinusK) - (e - x));
     FloatLanes between = x - (e + twoToMinusK);
     between += one;
-    between = floatOf (bitsOf (between) + exponentOfK);
+    between = scaledByTwoToThe (k, between);
 
     FloatLanes result = pick ((k <= -2) | (k > 56), farOut, pick (k < 23, nearOut, between));
     result = pick (k == -1, minusOne, result);
