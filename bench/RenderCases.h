@@ -30,21 +30,24 @@ inline void set (VexlorProcessor& p, const juce::String& id, float value)
         parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
 }
 
-// A fixed phrase: an arpeggio, a note every quarter second held for a fifth of a second.
-inline void addPhrase (juce::MidiBuffer& midi, juce::int64 blockStart, int samples)
+// A fixed phrase: an arpeggio, a note every quarter second held for a fifth of a second. Each
+// event comes with its sample position from the start of the render.
+inline std::vector<std::pair<juce::int64, juce::MidiMessage>> phraseEvents (juce::int64 totalSamples)
 {
     const int notes[] = { 48, 55, 60, 63, 67, 72, 67, 63 };
     const auto step = (juce::int64) (sampleRate * 0.25);
     const auto held = (juce::int64) (sampleRate * 0.2);
+    std::vector<std::pair<juce::int64, juce::MidiMessage>> events;
 
-    for (auto t = blockStart; t < blockStart + samples; ++t)
+    for (juce::int64 start = 0; start < totalSamples; start += step)
     {
-        const auto note = notes[(size_t) ((t / step) % 8)];
-        if (t % step == 0)
-            midi.addEvent (juce::MidiMessage::noteOn (1, note, 0.8f), (int) (t - blockStart));
-        else if (t % step == held)
-            midi.addEvent (juce::MidiMessage::noteOff (1, note), (int) (t - blockStart));
+        const auto note = notes[(size_t) ((start / step) % 8)];
+        events.emplace_back (start, juce::MidiMessage::noteOn (1, note, 0.8f));
+        if (start + held < totalSamples)
+            events.emplace_back (start + held, juce::MidiMessage::noteOff (1, note));
     }
+
+    return events;
 }
 
 // One module racked alone: every audio input fed by a plain oscillator, every control and gate
@@ -134,13 +137,17 @@ inline void rackEverything (VexlorProcessor& p)
 
 struct Rendered
 {
-    double cpuSeconds = 0.0; // spent in the processor's block callback
+    double cpuSeconds = 0.0; // spent in the processor's block callbacks
     juce::uint32 checksum = 0;
     float peak = 0.0f;
 };
 
 // Plays the phrase into a freshly built processor for the given length, in blocks of blockSize.
 // When `everything` is given it receives the whole stereo output.
+//
+// The blocks are written straight into one buffer of the whole render and the clock is read once
+// around all of them: a thread clock read costs about a microsecond, which read twice per block
+// would add several milliseconds per second of audio to 16-sample blocks.
 inline Rendered render (const std::function<void (VexlorProcessor&)>& setUp, double seconds, int blockSize,
                         juce::AudioBuffer<float>* everything = nullptr)
 {
@@ -150,39 +157,47 @@ inline Rendered render (const std::function<void (VexlorProcessor&)>& setUp, dou
     setUp (processor);
 
     const int totalSamples = (int) (seconds * sampleRate);
-    juce::AudioBuffer<float> block (2, blockSize);
+    const auto events = phraseEvents (totalSamples);
+    juce::AudioBuffer<float> output (2, totalSamples);
     juce::MidiBuffer midi;
-    Rendered result;
+    midi.ensureSize (4096);
+    size_t nextEvent = 0;
 
-    if (everything != nullptr)
-        everything->setSize (2, totalSamples);
-
+    const double before = threadCpuSeconds();
     for (int start = 0; start < totalSamples; start += blockSize)
     {
         const int n = juce::jmin (blockSize, totalSamples - start);
         midi.clear();
-        addPhrase (midi, start, n);
+        for (; nextEvent < events.size() && events[nextEvent].first < start + n; ++nextEvent)
+            midi.addEvent (events[nextEvent].second, (int) (events[nextEvent].first - start));
 
-        juce::AudioBuffer<float> view (block.getArrayOfWritePointers(), 2, n);
-        const double before = threadCpuSeconds();
-        processor.processBlock (view, midi);
-        result.cpuSeconds += threadCpuSeconds() - before;
+        float* channels[] = { output.getWritePointer (0, start), output.getWritePointer (1, start) };
+        juce::AudioBuffer<float> block (channels, 2, n);
+        processor.processBlock (block, midi);
+    }
 
+    Rendered result;
+    result.cpuSeconds = threadCpuSeconds() - before;
+
+    // FNV-1a over the samples rounded to a millionth, block by block and left before right within
+    // a block: stable across runs, moved by any audible change.
+    for (int start = 0; start < totalSamples; start += blockSize)
+    {
+        const int n = juce::jmin (blockSize, totalSamples - start);
         for (int ch = 0; ch < 2; ++ch)
         {
-            const float* x = view.getReadPointer (ch);
+            const float* x = output.getReadPointer (ch, start);
             for (int i = 0; i < n; ++i)
             {
-                // FNV-1a over the samples rounded to a millionth: stable across runs, moved by any
-                // audible change.
                 const auto quantised = (juce::int32) std::lround (x[i] * 1.0e6f);
                 result.checksum = (result.checksum ^ (juce::uint32) quantised) * 16777619u;
                 result.peak = juce::jmax (result.peak, std::abs (x[i]));
             }
-            if (everything != nullptr)
-                everything->copyFrom (ch, start, x, n);
         }
     }
+
+    if (everything != nullptr)
+        *everything = std::move (output);
 
     return result;
 }

@@ -1,4 +1,5 @@
 #include "engine/Module.h"
+#include <bit>
 
 namespace vexlor
 {
@@ -20,7 +21,17 @@ void Module::addOutput (const juce::String& portName, PortKind kind) { outputs.p
 void Module::clearOutputs (int n) noexcept
 {
     for (auto& port : outputs)
-        std::fill_n (port.buffer.begin(), clipToBuffer (n, port.buffer), 0.0f);
+        if (port.patched)
+            std::fill_n (port.buffer.begin(), clipToBuffer (n, port.buffer), 0.0f);
+}
+
+bool Module::isSilentInput (int port, int n) const noexcept
+{
+    const auto& input = inputs[(size_t) port];
+    std::uint32_t bits = 0;
+    for (int i = 0; i < clipToBuffer (n, input.buffer); ++i)
+        bits |= std::bit_cast<std::uint32_t> (input.buffer[(size_t) i]);
+    return bits == 0;
 }
 
 std::atomic<float>* Module::parameter (juce::AudioProcessorValueTreeState& state, const juce::String& suffix) const

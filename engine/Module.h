@@ -22,6 +22,11 @@ struct Port
     juce::String name;
     int kind = controlVoltage;
     std::vector<float> buffer; // one block of samples; empty until the module is prepared
+
+    // A cable is plugged in; a module may skip work whose only result is a sample of an output
+    // nobody hears. The graph keeps it with each cable list; a module outside a graph counts
+    // every port as patched.
+    bool patched = true;
 };
 
 // A named block processor with ordered input and output ports. The graph sums cables into the
@@ -59,8 +64,11 @@ protected:
         return juce::jlimit (0, (int) buffer.size(), n);
     }
 
-    // Zeroes the first n samples of every output.
+    // Zeroes the first n samples of every output a cable reads.
     void clearOutputs (int n) noexcept;
+
+    // True when the first n samples of the input are all +0 (a -0 counts as sound).
+    bool isSilentInput (int port, int n) const noexcept;
 
     float* outputData (int port) noexcept { return outputs[(size_t) port].buffer.data(); }
     const float* inputData (int port) const noexcept { return inputs[(size_t) port].buffer.data(); }

@@ -1,4 +1,5 @@
 #include "engine/ModuleGraph.h"
+#include <bit>
 
 namespace vexlor
 {
@@ -14,6 +15,10 @@ ModuleGraph::~ModuleGraph()
 
 int ModuleGraph::addModule (std::unique_ptr<Module> module)
 {
+    for (auto* ports : { &module->inputs, &module->outputs })
+        for (auto& port : *ports)
+            port.patched = false;
+
     const juce::ScopedLock edit (editLock);
     {
         const juce::SpinLock::ScopedLockType run (spinLock);
@@ -216,6 +221,7 @@ void ModuleGraph::setCables (std::vector<Cable> newCables)
             std::fill (buffer.begin(), buffer.end(), 0.0f);
         }
 
+        markPatchedPorts (newCables);
         std::swap (cables, newCables);
         std::swap (order, newOrder);
         std::swap (active, newActive);
@@ -223,6 +229,19 @@ void ModuleGraph::setCables (std::vector<Cable> newCables)
         std::swap (incoming, newIncoming);
     }
     // The previous lists are freed here, outside the spin lock.
+}
+
+void ModuleGraph::markPatchedPorts (const std::vector<Cable>& cableList) noexcept
+{
+    // Unmarks the ports of the current cables, then marks those of the new list.
+    for (bool plugged : { false, true })
+    {
+        for (auto& c : plugged ? cableList : cables)
+        {
+            modules[(size_t) c.sourceModule]->outputs[(size_t) c.sourcePort].patched = plugged;
+            modules[(size_t) c.destinationModule]->inputs[(size_t) c.destinationPort].patched = plugged;
+        }
+    }
 }
 
 std::vector<Cable> ModuleGraph::copyCables() const
@@ -326,8 +345,7 @@ void ModuleGraph::publishTelemetry (int n) noexcept
         return juce::jmin ((int) modules[(size_t) c.sourceModule]->outputs[(size_t) c.sourcePort].buffer.size(), n);
     };
 
-    // Cables of the same length go through together, up to four at a time: each cable's sums run
-    // sample by sample, and side by side they overlap instead of waiting on one another.
+    // Cables of the same length go through together, up to four at a time, one vector lane each.
     for (int first = 0; first < count;)
     {
         const int m = lengthOf (first);
@@ -353,10 +371,15 @@ void ModuleGraph::publishTelemetry (int n) noexcept
 template <size_t count>
 void ModuleGraph::measureCables (int first, int m) noexcept
 {
-    std::array<const Port*, count> port;
-    std::array<float, count> previous, peak {}, variation {}, magnitude {};
-    std::array<int, count> rising {};
+    // One lane per cable, so that one vector step measures a sample of every cable; each cable's
+    // sums still run sample by sample, in order, and come out as the cable measured alone would.
+    using Lanes = float __attribute__ ((vector_size (16)));
+    using Bits = std::int32_t __attribute__ ((vector_size (16)));
+    static_assert (count <= maxMeasuredTogether && maxMeasuredTogether == 4);
+    const auto magnitudeOf = [] (Lanes x) { return std::bit_cast<Lanes> (std::bit_cast<Bits> (x) & 0x7fffffff); };
 
+    std::array<const Port*, count> port;
+    Lanes previous {};
     for (size_t c = 0; c < count; ++c)
     {
         const auto& cable = cables[(size_t) first + c];
@@ -364,18 +387,20 @@ void ModuleGraph::measureCables (int first, int m) noexcept
         previous[c] = telemetry.lastSample[(size_t) first + c];
     }
 
+    const auto sampleOf = [&port] (size_t c, int k) { return c < count ? port[c]->buffer[(size_t) k] : 0.0f; };
+    const Lanes threshold = { 5.0f, 5.0f, 5.0f, 5.0f };
+    Lanes peak {}, variation {}, magnitude {};
+    Bits rising {};
+
     for (int k = 0; k < m; ++k)
     {
-        for (size_t c = 0; c < count; ++c)
-        {
-            const float s = port[c]->buffer[(size_t) k];
-            peak[c] = juce::jmax (peak[c], std::abs (s));
-            if (previous[c] < 5.0f && s >= 5.0f)
-                ++rising[c];
-            variation[c] += std::abs (s - previous[c]);
-            magnitude[c] += std::abs (s);
-            previous[c] = s;
-        }
+        const Lanes s = { sampleOf (0, k), sampleOf (1, k), sampleOf (2, k), sampleOf (3, k) };
+        const Lanes level = magnitudeOf (s);
+        peak = level > peak ? level : peak; // a NaN leaves the peak as it was
+        rising -= (previous < threshold) & (s >= threshold); // a true comparison is -1
+        variation += magnitudeOf (s - previous);
+        magnitude += level;
+        previous = s;
     }
 
     const auto& picks = scopePicksFor (m);
@@ -384,7 +409,7 @@ void ModuleGraph::measureCables (int first, int m) noexcept
     {
         const auto i = (size_t) first + c;
         telemetry.lastSample[i] = previous[c];
-        telemetry.peak[i].store (peak[c]);
+        telemetry.peak[i].store (peak[c], std::memory_order_relaxed);
         telemetry.activity[i] = juce::jlimit (0.0f, 1.0f, variation[c] * 1.5f / (magnitude[c] + 0.000001f));
 
         if (rising[c] > 0 && port[c]->kind == gate)

@@ -106,6 +106,7 @@ private:
 
     Incoming groupByDestination (const std::vector<Cable>& cableList) const;
     std::vector<juce::uint8> computeActive (const std::vector<Cable>& cableList) const;
+    void markPatchedPorts (const std::vector<Cable>& cableList) noexcept;
     void sumInputs (Module& module, int index, int n) noexcept;
     void publishTelemetry (int n) noexcept;
 

@@ -1,4 +1,5 @@
 #include "modules/Bridge.h"
+#include "modules/Tanh.h"
 
 namespace vexlor
 {
@@ -51,10 +52,18 @@ void Bridge::process (int n)
     const float masterGain = std::pow (valueOf (master) * 0.1f, 2.0f) * 1.4f;
     double sumLeft = 0.0, sumRight = 0.0;
 
+    for (auto* side : { &left, &right })
+    {
+        auto& x = *side;
+        for (int i = 0; i < n; ++i)
+            x[(size_t) i] *= masterGain;
+        dsp::tanh (x.data(), x.data(), n);
+        for (int i = 0; i < n; ++i)
+            x[(size_t) i] = finiteOrZero (x[(size_t) i]);
+    }
+
     for (int i = 0; i < n; ++i)
     {
-        left[(size_t) i] = finiteOrZero (std::tanh (masterGain * left[(size_t) i]));
-        right[(size_t) i] = finiteOrZero (std::tanh (masterGain * right[(size_t) i]));
         sumLeft += (double) left[(size_t) i] * left[(size_t) i];
         sumRight += (double) right[(size_t) i] * right[(size_t) i];
     }

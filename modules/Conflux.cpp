@@ -62,6 +62,13 @@ void Conflux::process (int n)
         const float* x = inputData (firstChannelIn + (int) c);
         float peak = 0.0f;
 
+        // A silent channel would add exactly nothing, whatever its gain and pan.
+        if (isSilentInput (firstChannelIn + (int) c, n))
+        {
+            channelLevels[c].store (0.0f);
+            continue;
+        }
+
         if (c < 2)
         {
             const float* panCv = inputData (c == 0 ? panCv1In : panCv2In);

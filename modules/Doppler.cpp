@@ -79,6 +79,7 @@ void Doppler::process (int n)
     float* down = outputData (downOutput);
     float* ring = outputData (ringOutput);
     float peak = 0.0f;
+    dsp::LastResult shiftFor; // a held control voltage needs its exp2 once
 
     for (int i = 0; i < n; ++i)
     {
@@ -88,7 +89,7 @@ void Doppler::process (int n)
         const float c2 = runChain (leadingChain, leadingCoefficients, x);
         previousInput = x;
 
-        const float f = juce::jlimit (0.0f, highestShift, baseShift * std::exp2 (dsp::finiteOr (cv[i]) / 1.2f));
+        const float f = shiftFor (cv[i], [&] (float v) { return juce::jlimit (0.0f, highestShift, baseShift * std::exp2 (dsp::finiteOr (v) / 1.2f)); });
         dsp::advancePhase (phase, f / sr);
 
         const float s = std::sin (dsp::twoPi * phase);

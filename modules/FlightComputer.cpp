@@ -41,7 +41,8 @@ void FlightComputer::process (int n)
     const float* advanceInput = (int) advanceBuffer.size() >= n ? advanceBuffer.data() : nullptr;
     float* chg = outputData (chgOut);
 
-    // Stopped and not clocked: nothing advances, and the pulse runs out.
+    // Stopped and not clocked: nothing advances, and the pulse runs out. An output without a
+    // cable need not be written, which makes the many idle computers cheap.
     bool unclocked = true;
     if (advanceInput != nullptr)
         unclocked = advanceEdge.staysLow (advanceInput, n);
@@ -50,7 +51,10 @@ void FlightComputer::process (int n)
 
     if (! running && unclocked)
     {
-        dsp::countDownPulses (chg, n, pulseCountdown);
+        if (outputs[chgOut].patched)
+            dsp::countDownPulses (chg, n, pulseCountdown);
+        else
+            pulseCountdown = juce::jmax (0, pulseCountdown - n);
         changeLamp.store (pulseCountdown > 0 ? 1.0f : 0.0f, std::memory_order_relaxed);
         return;
     }

@@ -1,5 +1,6 @@
 #include "modules/IrisGate.h"
 #include "modules/Dsp.h"
+#include "modules/Tanh.h"
 
 namespace vexlor
 {
@@ -54,20 +55,22 @@ void IrisGate::process (int n)
         const int modeIndex = (int) juce::jlimit (0.0f, 2.0f, dsp::finiteOr (valueOf (mode[c])));
 
         // A closed gate with nothing at its inputs stays closed and silent, exactly.
-        if (ch.isAtRest() && offset == 0.0f && dsp::isExactSilence (in, m) && dsp::isExactSilence (cv, m))
+        const bool heard = outputs[c].patched;
+        if (ch.isAtRest() && offset == 0.0f && isSilentInput ((int) c, m) && isSilentInput ((int) c + 4, m))
         {
-            std::fill_n (out, m, 0.0f);
+            if (heard)
+                std::fill_n (out, m, 0.0f);
             gateLevels[c].store (0.0f, std::memory_order_relaxed);
             continue;
         }
 
-        processChannel (ch, in, cv, out, m, offset, modeIndex);
+        processChannel (ch, in, cv, out, m, offset, modeIndex, heard);
         gateLevels[c].store (0.35f * ch.slowEnvelope + 0.65f * ch.fastEnvelope, std::memory_order_relaxed);
     }
 }
 
 void IrisGate::processChannel (Channel& ch, const float* in, const float* cv, float* out, int m, float offset,
-                               int modeIndex) const noexcept
+                               int modeIndex, bool heard) const noexcept
 {
     const float sr = (float) sampleRate;
     const float maximumCutoff = 0.45f * sr;
@@ -75,49 +78,82 @@ void IrisGate::processChannel (Channel& ch, const float* in, const float* cv, fl
 
     // The envelope rests during sustain and while the gate is shut; its costly functions are
     // computed again only when it moves.
-    dsp::LastResult coefficientFor, openingFor, saturated;
+    dsp::LastResult coefficientFor, openingFor;
     float f = ch.fastEnvelope, s = ch.slowEnvelope, firstStage = ch.firstStage, secondStage = ch.secondStage;
 
-    for (int i = 0; i < m; ++i)
+    // In chunks, stage by stage: the envelope, then its costly functions, then the filters, so
+    // that the functions of neighbouring samples overlap instead of each waiting on the filters.
+    constexpr int chunkLength = 64;
+    std::array<float, chunkLength> openness, gain, opening;
+
+    for (int done = 0; done < m; done += chunkLength)
     {
-        // Infinities clamp to closed or open; only NaN is left for finiteOr.
-        const float drive = dsp::finiteOr (juce::jlimit (0.0f, 1.0f, cv[i] * 0.1f + offset));
+        const int length = juce::jmin (chunkLength, m - done);
 
-        // The fall slows down as the cell darkens, as a vactrol's does.
-        f += (drive - f) * (drive > f ? fastRise : (f * 1.7f + 0.3f) * fastFall);
-        s += (f - s) * (s < f ? slowRise : (s * 1.7f + 0.3f) * slowFall);
-        const float e = 0.35f * s + 0.65f * f;
-
-        const float x = in[i];
-        float y;
-
-        if (modeIndex == gateMode)
+        for (int i = 0; i < length; ++i)
         {
-            y = x * e * e;
+            // Infinities clamp to closed or open; only NaN is left for finiteOr.
+            const float drive = dsp::finiteOr (juce::jlimit (0.0f, 1.0f, cv[done + i] * 0.1f + offset));
+
+            // The fall slows down as the cell darkens, as a vactrol's does.
+            f += (drive - f) * (drive > f ? fastRise : (f * 1.7f + 0.3f) * fastFall);
+            s += (f - s) * (s < f ? slowRise : (s * 1.7f + 0.3f) * slowFall);
+            openness[(size_t) i] = 0.35f * s + 0.65f * f;
         }
-        else
+
+        // Two trapezoidal one-pole low-passes in series, tuned over about nine octaves.
+        if (modeIndex != gateMode)
         {
-            // Two trapezoidal one-pole low-passes in series, tuned over about nine octaves.
-            const float g = coefficientFor (e, [&] (float openness)
+            for (int i = 0; i < length; ++i)
             {
-                const float cutoff = juce::jmin (18.0f * std::exp2 (9.3f * openness), maximumCutoff);
-                const float warped = std::tan (piOverSampleRate * cutoff);
-                return warped / (1.0f + warped);
-            });
-
-            float v = (x - firstStage) * g;
-            const float first = v + firstStage;
-            firstStage = dsp::finiteOr (first + v);
-
-            v = (first - secondStage) * g;
-            y = v + secondStage;
-            secondStage = dsp::finiteOr (y + v);
-
-            if (modeIndex == comboMode)
-                y *= openingFor (e, [] (float openness) { return std::pow (openness, 1.6f); });
+                gain[(size_t) i] = coefficientFor (openness[(size_t) i], [&] (float e)
+                {
+                    const float cutoff = juce::jmin (18.0f * std::exp2 (9.3f * e), maximumCutoff);
+                    const float warped = std::tan (piOverSampleRate * cutoff);
+                    return warped / (1.0f + warped);
+                });
+            }
         }
+        if (modeIndex == comboMode)
+            for (int i = 0; i < length; ++i)
+                opening[(size_t) i] = openingFor (openness[(size_t) i], [] (float e) { return std::pow (e, 1.6f); });
 
-        out[i] = saturated (y, [] (float v) { return dsp::finiteOr (6.0f * std::tanh (v / 6.0f)); });
+        for (int i = 0; i < length; ++i)
+        {
+            const float x = in[done + i];
+            const float e = openness[(size_t) i];
+            float y;
+
+            if (modeIndex == gateMode)
+            {
+                y = x * e * e;
+            }
+            else
+            {
+                const float g = gain[(size_t) i];
+                float v = (x - firstStage) * g;
+                const float first = v + firstStage;
+                firstStage = dsp::finiteOr (first + v);
+
+                v = (first - secondStage) * g;
+                y = v + secondStage;
+                secondStage = dsp::finiteOr (y + v);
+
+                if (modeIndex == comboMode)
+                    y *= opening[(size_t) i];
+            }
+
+            if (heard)
+                out[done + i] = y / 6.0f;
+        }
+    }
+
+    // The saturation runs over the whole block at once, when a cable hears it.
+    if (heard)
+    {
+        dsp::tanh (out, out, m);
+        for (int i = 0; i < m; ++i)
+            out[i] = dsp::finiteOr (6.0f * out[i]);
     }
 
     ch.fastEnvelope = f;

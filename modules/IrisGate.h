@@ -33,8 +33,10 @@ private:
         bool isAtRest() const noexcept;
     };
 
-    // One channel's block; the channel is moving or has something at its inputs.
-    void processChannel (Channel& ch, const float* in, const float* cv, float* out, int m, float offset, int modeIndex) const noexcept;
+    // One channel's block; the channel is moving or has something at its inputs. Unheard, it
+    // moves its envelopes and filters but leaves its output unfinished.
+    void processChannel (Channel& ch, const float* in, const float* cv, float* out, int m, float offset, int modeIndex,
+                         bool heard) const noexcept;
 
     std::array<Channel, 4> channels {};
 

@@ -1,5 +1,6 @@
 #include "modules/Prism.h"
 #include "modules/Dsp.h"
+#include "modules/Tanh.h"
 
 namespace vexlor
 {
@@ -47,7 +48,7 @@ void Prism::process (int n)
         auto& filter = filters[c];
 
         // A filter at rest fed silence gives exactly silence, whatever its tuning.
-        if (dsp::isPositiveZero (filter.s1) && dsp::isPositiveZero (filter.s2) && dsp::isExactSilence (in, count))
+        if (dsp::isPositiveZero (filter.s1) && dsp::isPositiveZero (filter.s2) && isSilentInput ((int) c, count))
         {
             std::fill_n (out, count, 0.0f);
             channelLevels[c].store (0.0f);
@@ -79,7 +80,13 @@ void Prism::process (int n)
             const float shaped = towardsHighPass ? y.band + (y.high - y.band) * blend
                                                  : y.low + (y.band - y.low) * blend;
 
-            out[i] = dsp::finiteOr (5.0f * std::tanh (shaped * l * 1.4f));
+            out[i] = shaped * l * 1.4f;
+        }
+
+        dsp::tanh (out, out, count);
+        for (int i = 0; i < count; ++i)
+        {
+            out[i] = dsp::finiteOr (5.0f * out[i]);
             peak = std::max (peak, std::abs (out[i]));
         }
 

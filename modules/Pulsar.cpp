@@ -112,7 +112,9 @@ void Pulsar::process (int n)
         if (running)
         {
             dsp::advancePhase (swingPhase, ticksPerSecond * 0.5f * secondsPerSample);
-            const float clockStep = (std::sin (dsp::twoPi * swingPhase) * swingDepth + 1.0f) * ticksPerSecond * secondsPerSample;
+            // Without swing the sine would be scaled to +-0, which leaves the 1 as it is.
+            const float swingFactor = swingDepth == 0.0f ? 1.0f : std::sin (dsp::twoPi * swingPhase) * swingDepth + 1.0f;
+            const float clockStep = swingFactor * ticksPerSecond * secondsPerSample;
             if (dsp::advancePhase (clockPhase, clockStep))
                 tick = true;
         }

@@ -1,5 +1,6 @@
 #include "modules/Spectra.h"
 #include "modules/Dsp.h"
+#include "modules/Tanh.h"
 
 namespace vexlor
 {
@@ -174,11 +175,18 @@ void Spectra::process (int n)
             evenSum += o[j + 1];
         }
 
-        const float oddTerm = std::tanh (oddSum * lv * 1.5f);
-        const float evenTerm = std::tanh (evenSum * lv * 1.5f);
-        odd[i] = dsp::finiteOr (5.0f * oddTerm);
-        even[i] = dsp::finiteOr (5.0f * evenTerm);
-        all[i] = dsp::finiteOr (2.5f * (oddTerm + evenTerm));
+        odd[i] = oddSum * lv * 1.5f;
+        even[i] = evenSum * lv * 1.5f;
+    }
+
+    // The saturation runs over the whole block at once.
+    dsp::tanh (odd, odd, n);
+    dsp::tanh (even, even, n);
+    for (int i = 0; i < n; ++i)
+    {
+        all[i] = dsp::finiteOr (2.5f * (odd[i] + even[i]));
+        odd[i] = dsp::finiteOr (5.0f * odd[i]);
+        even[i] = dsp::finiteOr (5.0f * even[i]);
     }
 
     for (size_t j = 0; j < (size_t) spectralBandCount; ++j)

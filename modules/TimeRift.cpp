@@ -1,5 +1,6 @@
 #include "modules/TimeRift.h"
 #include "modules/SharedTables.h"
+#include "modules/Tanh.h"
 
 namespace vexlor
 {
@@ -119,10 +120,8 @@ void TimeRift::process (int n)
     }
 
     const double modStep = valueOf (modRate) / sampleRate;
-    const float* inputA = inputData (inA);
-    const float* inputB = inputData (inB);
 
-    if (isAtRest() && dsp::isExactSilence (inputA, n) && dsp::isExactSilence (inputB, n))
+    if (isAtRest() && isSilentInput (inA, n) && isSilentInput (inB, n))
     {
         restFor (n, baseTimeA, baseTimeB, modStep);
         return;
@@ -146,38 +145,95 @@ void TimeRift::process (int n)
     float peakA = 0.0f, peakB = 0.0f;
     std::uint32_t written = 0; // the bits of every value written, ORed
 
-    for (int i = 0; i < n; ++i)
+    // The block runs in chunks, stage by stage: the glides, the modulation and the delays, then
+    // every read, then the feedback filters, then the saturation of the whole chunk at once, then
+    // the writes. That gives what sample-by-sample order gives as long as no read needs a value
+    // written in the same chunk, so a chunk ends before the first sample whose delay reaches
+    // into it (a delay of d samples reads nothing newer than the write d - 1 samples back).
+    constexpr int chunkLength = 64;
+    std::array<double, chunkLength> glideA, glideB, phaseAt;
+    std::array<float, chunkLength> delayA, delayB, a, b, sentA, sentB;
+
+    for (int done = 0; done < n;)
     {
-        lineA.smoothedTime += ((double) targetTime (cvA[i], baseTimeA) - lineA.smoothedTime) * timeSmoothing;
-        lineB.smoothedTime += ((double) targetTime (cvB[i], baseTimeB) - lineB.smoothedTime) * timeSmoothing;
+        int length = juce::jmin (chunkLength, n - done);
+        double glideOfA = lineA.smoothedTime, glideOfB = lineB.smoothedTime, phase = modPhase;
 
-        dsp::advancePhase (modPhase, modStep);
-        const float phi = dsp::twoPi * (float) modPhase;
+        for (int i = 0; i < length; ++i)
+        {
+            glideOfA += ((double) targetTime (cvA[done + i], baseTimeA) - glideOfA) * timeSmoothing;
+            glideOfB += ((double) targetTime (cvB[done + i], baseTimeB) - glideOfB) * timeSmoothing;
+            dsp::advancePhase (phase, modStep);
+            glideA[(size_t) i] = glideOfA;
+            glideB[(size_t) i] = glideOfB;
+            phaseAt[(size_t) i] = phase;
 
-        // Sine on A, cosine on B: the two lines never bend their pitch in step.
-        const float a = lineA.read (std::sin (phi) * depth, sampleRate);
-        const float b = lineB.read (std::cos (phi) * depth, sampleRate);
+            // Sine on A, cosine on B: the two lines never bend their pitch in step.
+            const float phi = dsp::twoPi * (float) phase;
+            delayA[(size_t) i] = lineA.delayFor (glideOfA, std::sin (phi) * depth, sampleRate);
+            delayB[(size_t) i] = lineB.delayFor (glideOfB, std::cos (phi) * depth, sampleRate);
+        }
 
-        const float sourceA = pingPongOn ? fb * b : fb * (xfeed * b + (1.0f - xfeed) * a);
-        const float sourceB = pingPongOn ? fb * a : fb * (xfeed * a + (1.0f - xfeed) * b);
-        const float feedbackA = lineA.filterFeedback (sourceA, dampCoefficient, lowCutCoefficient);
-        const float feedbackB = lineB.filterFeedback (sourceB, dampCoefficient, lowCutCoefficient);
+        for (int i = 1; i < length; ++i)
+        {
+            if (delayA[(size_t) i] <= (float) (i + 1) || delayB[(size_t) i] <= (float) (i + 1))
+            {
+                length = i;
+                break;
+            }
+        }
 
-        // Ping-pong feeds both inputs into A, so every sound starts on A and then alternates.
+        lineA.smoothedTime = glideA[(size_t) length - 1];
+        lineB.smoothedTime = glideB[(size_t) length - 1];
+        modPhase = phaseAt[(size_t) length - 1];
+
+        const int firstWrite = lineA.samples.writeIndex;
+        for (int i = 0; i < length; ++i)
+        {
+            a[(size_t) i] = lineA.samples.readLimitedFrom ((firstWrite + i) & lineA.samples.mask, delayA[(size_t) i]);
+            b[(size_t) i] = lineB.samples.readLimitedFrom ((firstWrite + i) & lineB.samples.mask, delayB[(size_t) i]);
+        }
+
+        const float* inputA = inputData (inA) + done;
+        const float* inputB = inputData (inB) + done;
+
+        for (int i = 0; i < length; ++i)
+        {
+            const float fromA = a[(size_t) i], fromB = b[(size_t) i];
+            const float sourceA = pingPongOn ? fb * fromB : fb * (xfeed * fromB + (1.0f - xfeed) * fromA);
+            const float sourceB = pingPongOn ? fb * fromA : fb * (xfeed * fromA + (1.0f - xfeed) * fromB);
+            const float feedbackA = lineA.filterFeedback (sourceA, dampCoefficient, lowCutCoefficient);
+            const float feedbackB = lineB.filterFeedback (sourceB, dampCoefficient, lowCutCoefficient);
+
+            // Ping-pong feeds both inputs into A, so every sound starts on A and then alternates.
+            const float sendA = (pingPongOn ? inputA[i] + inputB[i] : inputA[i]) * 0.2f;
+            const float sendB = pingPongOn ? 0.0f : inputB[i] * 0.2f;
+            sentA[(size_t) i] = feedbackA + sendA;
+            sentB[(size_t) i] = feedbackB + sendB;
+        }
+
         // tanh keeps the lines within +-1 whatever the feedback; a NaN input writes silence.
-        const float sendA = (pingPongOn ? inputA[i] + inputB[i] : inputA[i]) * 0.2f;
-        const float sendB = pingPongOn ? 0.0f : inputB[i] * 0.2f;
-        const float writtenA = dsp::finiteOr (std::tanh (feedbackA + sendA));
-        const float writtenB = dsp::finiteOr (std::tanh (feedbackB + sendB));
-        lineA.samples.write (writtenA);
-        lineB.samples.write (writtenB);
-        written |= std::bit_cast<std::uint32_t> (writtenA) | std::bit_cast<std::uint32_t> (writtenB);
+        dsp::tanh (sentA.data(), sentA.data(), length);
+        dsp::tanh (sentB.data(), sentB.data(), length);
 
-        outputA[i] = wet * 5.0f * a + dry * dsp::finiteOr (inputA[i]);
-        outputB[i] = wet * 5.0f * b + dry * dsp::finiteOr (inputB[i]);
+        float* toA = outputA + done;
+        float* toB = outputB + done;
+        for (int i = 0; i < length; ++i)
+        {
+            const float writtenA = dsp::finiteOr (sentA[(size_t) i]);
+            const float writtenB = dsp::finiteOr (sentB[(size_t) i]);
+            lineA.samples.write (writtenA);
+            lineB.samples.write (writtenB);
+            written |= std::bit_cast<std::uint32_t> (writtenA) | std::bit_cast<std::uint32_t> (writtenB);
 
-        peakA = juce::jmax (peakA, std::abs (a));
-        peakB = juce::jmax (peakB, std::abs (b));
+            toA[i] = wet * 5.0f * a[(size_t) i] + dry * dsp::finiteOr (inputA[i]);
+            toB[i] = wet * 5.0f * b[(size_t) i] + dry * dsp::finiteOr (inputB[i]);
+
+            peakA = juce::jmax (peakA, std::abs (a[(size_t) i]));
+            peakB = juce::jmax (peakB, std::abs (b[(size_t) i]));
+        }
+
+        done += length;
     }
 
     quietSamples = written == 0 ? juce::jmin (quietSamples + n, lineA.samples.mask + 1) : 0;

@@ -28,10 +28,10 @@ private:
         float damped = 0.0f;       // damping low-pass
         float lowCut = 0.0f;       // 55 Hz low-pass, subtracted to keep the feedback free of rumble
 
-        // The line's sound at the smoothed time plus a modulation swing (seconds).
-        float read (float swing, double sampleRate) const noexcept
+        // The delay in samples, limited, at a smoothed time plus a modulation swing (seconds).
+        float delayFor (double time, float swing, double sampleRate) const noexcept
         {
-            return samples.readCubic ((float) (juce::jmax ((double) swing + smoothedTime, 0.002) * sampleRate));
+            return samples.limitDelay ((float) (juce::jmax ((double) swing + time, 0.002) * sampleRate));
         }
 
         // The feedback source, damped and low-cut, ready to be written back.

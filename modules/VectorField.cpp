@@ -71,14 +71,33 @@ void VectorField::process (int n)
 
         float phase = rotationPhase[c];
         float x = 0.0f, y = 0.0f, peak = 0.0f;
+        const auto placeAt = [&] (int i)
+        {
+            const float w = dsp::twoPi * (phase + angleCycles);
+            x = juce::jlimit (-1.0f, 1.0f, r * std::cos (w) + dsp::safeInput (xcv[i]) * 0.1f);
+            y = juce::jlimit (-1.0f, 1.0f, r * std::sin (w) + dsp::safeInput (ycv[i]) * 0.1f);
+        };
+
+        // A silent source adds exactly nothing to the speakers: it only turns, and shows where
+        // it ends up.
+        if (isSilentInput (firstSourceIn + (int) c, n))
+        {
+            for (int i = 0; i < n; ++i)
+                dsp::advancePhase (phase, step);
+            if (n > 0)
+                placeAt (n - 1);
+
+            rotationPhase[c] = phase;
+            sourceLevels[c].store (0.0f);
+            sourceX[c].store (x);
+            sourceY[c].store (y);
+            continue;
+        }
 
         for (int i = 0; i < n; ++i)
         {
             dsp::advancePhase (phase, step);
-
-            const float w = dsp::twoPi * (phase + angleCycles);
-            x = juce::jlimit (-1.0f, 1.0f, r * std::cos (w) + dsp::safeInput (xcv[i]) * 0.1f);
-            y = juce::jlimit (-1.0f, 1.0f, r * std::sin (w) + dsp::safeInput (ycv[i]) * 0.1f);
+            placeAt (i);
 
             std::array<float, 4> weight {};
             float sumOfSquares = 0.0f;

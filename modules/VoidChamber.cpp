@@ -107,12 +107,10 @@ void VoidChamber::process (int n)
 {
     n = clipToBuffer (n, outputs[outL].buffer);
 
-    const float* inputL = inputData (inL);
-    const float* inputR = inputData (inR);
     const double modStep = modulationHz / sampleRate;
     smoothedSize += (valueOf (size) - smoothedSize) * 0.05f;
 
-    if (isAtRest() && dsp::isExactSilence (inputL, n) && dsp::isExactSilence (inputR, n))
+    if (isAtRest() && isSilentInput (inL, n) && isSilentInput (inR, n))
     {
         restFor (n, modStep);
         return;

@@ -47,18 +47,26 @@ void WarpCore::process (int n)
 
     float m = 0.0f;
 
+    // With its destination off and nothing at its output, the modulation oscillator needs only
+    // its phase and, for the lamp, its last value. A held pitch or crush needs its exp2 once.
+    const bool modulationHeard = dest != 0 || outputs[modOscOut].patched;
+    dsp::LastResult frequencyFor, levelsFor;
+
     for (int i = 0; i < n; ++i)
     {
         dsp::advancePhase (modPhase, modIncrement);
-        m = std::sin (dsp::twoPi * modPhase);
-        modV[i] = 5.0f * m;
+        if (modulationHeard || i == n - 1)
+            m = std::sin (dsp::twoPi * modPhase);
+        if (modulationHeard)
+            modV[i] = 5.0f * m;
 
-        const float f = dsp::oscillatorFrequency (coarseHz, pitchV[i], tune, dest == 1 ? 0.2f * index * m : 0.0f, sr);
+        const float f = dest == 1 ? dsp::oscillatorFrequency (coarseHz, pitchV[i], tune, 0.2f * index * m, sr)
+                                  : frequencyFor (pitchV[i], [&] (float pitch) { return dsp::oscillatorFrequency (coarseHz, pitch, tune, 0.0f, sr); });
         const float twistCv = dsp::zeroIfNaN (twistV[i]);
         const float w = juce::jlimit (0.0f, 10.0f, twistKnob + twistCv + (dest == 2 ? index * m : 0.0f)) * 0.1f;
         const float c = juce::jlimit (0.0f, 10.0f, crushKnob + (dest == 3 ? index * m : 0.0f));
         const bool crushed = c > 0.05f;
-        const float levels = std::exp2 (10.0f - 0.78f * c);
+        const float levels = levelsFor (c, [] (float amount) { return std::exp2 (10.0f - 0.78f * amount); });
 
         // The knee is where the distorted phase reaches half a cycle: twist pulls it from the
         // middle of the cycle towards its start.

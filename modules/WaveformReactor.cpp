@@ -65,17 +65,28 @@ float WaveformReactor::processChunk (Settings& k, int start, int length) noexcep
     float* modV = outputData (modOscOut) + start;
     std::array<float, chunkLength> u, increment, fold, amp, firstPhase, secondPhase, a, s, b;
 
-    // The modulation oscillator.
+    // The modulation oscillator. With its destination off and nothing at its output, only its
+    // phase and its last value (for the lamp) are needed.
+    const bool modulationHeard = k.dest != 0 || outputs[modOscOut].patched;
     float lfoPhase = modPhase;
-    for (int i = 0; i < length; ++i)
+    if (modulationHeard)
     {
-        dsp::advancePhase (lfoPhase, k.modIncrement);
-        u[(size_t) i] = modulationWave (k.wave, lfoPhase, k.modIncrement);
+        for (int i = 0; i < length; ++i)
+        {
+            dsp::advancePhase (lfoPhase, k.modIncrement);
+            u[(size_t) i] = modulationWave (k.wave, lfoPhase, k.modIncrement);
+        }
+
+        for (int i = 0; i < length; ++i)
+            modV[i] = 5.0f * u[(size_t) i];
+    }
+    else
+    {
+        for (int i = 0; i < length; ++i)
+            dsp::advancePhase (lfoPhase, k.modIncrement);
+        u[(size_t) length - 1] = modulationWave (k.wave, lfoPhase, k.modIncrement);
     }
     modPhase = lfoPhase;
-
-    for (int i = 0; i < length; ++i)
-        modV[i] = 5.0f * u[(size_t) i];
 
     // The core's step at twice the sample rate, its fold and its level.
     const auto coreStep = [&k] (float pitch, float modulation)

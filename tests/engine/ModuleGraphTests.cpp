@@ -1,4 +1,5 @@
 #include "engine/ModuleGraph.h"
+#include <bit>
 #include <gtest/gtest.h>
 
 using namespace vexlor;
@@ -284,4 +285,66 @@ TEST (GraphTelemetry, measuresTheFirst192CablesAndRunsTheRestWithout)
     graph.process (8);
     EXPECT_EQ (graph.telemetry.peak[191].load(), 1.0f);
     EXPECT_EQ (graph.copyCables().size(), 193u);
+}
+
+TEST (GraphTelemetry, cablesMeasuredSideBySideGiveExactlyWhatEachMeasuredAloneGives)
+{
+    // Seven cables from seven players (so the cables go through in a group of four and a group of
+    // three), over blocks of several lengths, with signals that cross the edge threshold, carry
+    // NaN, infinities and -0, and change size from sample to sample.
+    constexpr int cableCount = 7;
+    ModuleGraph graph;
+    std::vector<Player*> players;
+    juce::Random random (17);
+
+    for (int i = 0; i <= cableCount; ++i)
+    {
+        auto p = std::make_unique<Player> (i % 2 == 0 ? gate : controlVoltage);
+        p->signal.resize (1000 + (size_t) i);
+        for (auto& x : p->signal)
+        {
+            const int pick = random.nextInt (40);
+            x = pick == 0 ? std::numeric_limits<float>::quiet_NaN()
+              : pick == 1 ? -std::numeric_limits<float>::infinity()
+              : pick == 2 ? -0.0f
+              : pick < 20 ? (random.nextFloat() * 12.0f - 1.0f)
+                          : (random.nextFloat() - 0.5f) * std::pow (10.0f, (float) random.nextInt (8) - 4.0f);
+        }
+        players.push_back (p.get());
+        graph.addModule (std::move (p));
+    }
+    for (int i = 0; i < cableCount; ++i)
+        ASSERT_TRUE (graph.connect ({ i, 0, cableCount, 0 }));
+    graph.prepare (48000.0, 256);
+
+    std::array<float, cableCount> previous {};
+    std::array<int, cableCount> edges {};
+
+    for (int n : { 256, 1, 37, 200, 64, 5 })
+    {
+        graph.process (n);
+
+        for (int c = 0; c < cableCount; ++c)
+        {
+            const auto& x = players[(size_t) c]->signal;
+            float peak = 0.0f, variation = 0.0f, magnitude = 0.0f;
+            for (int k = 0; k < n; ++k)
+            {
+                const float s = x[(size_t) k % x.size()];
+                peak = juce::jmax (peak, std::abs (s));
+                if (previous[(size_t) c] < 5.0f && s >= 5.0f && c % 2 == 0)
+                    ++edges[(size_t) c];
+                variation += std::abs (s - previous[(size_t) c]);
+                magnitude += std::abs (s);
+                previous[(size_t) c] = s;
+            }
+            const float activity = juce::jlimit (0.0f, 1.0f, variation * 1.5f / (magnitude + 0.000001f));
+
+            const auto bitsOf = [] (float v) { return std::bit_cast<std::uint32_t> (v); };
+            EXPECT_EQ (bitsOf (graph.telemetry.peak[(size_t) c].load()), bitsOf (peak)) << "cable " << c << ", block " << n;
+            EXPECT_EQ (bitsOf (graph.telemetry.activity[(size_t) c]), bitsOf (activity)) << "cable " << c << ", block " << n;
+            EXPECT_EQ (bitsOf (graph.telemetry.lastSample[(size_t) c]), bitsOf (previous[(size_t) c])) << "cable " << c;
+            EXPECT_EQ (graph.telemetry.edgeCount[(size_t) c].load(), edges[(size_t) c]) << "cable " << c << ", block " << n;
+        }
+    }
 }

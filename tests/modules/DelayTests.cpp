@@ -1,6 +1,7 @@
 #include "support/ModuleFixture.h"
 #include "support/Signals.h"
 #include "modules/TimeRift.h"
+#include <bit>
 
 namespace vexlor
 {
@@ -431,3 +432,52 @@ TEST_F (TimeRiftTest, preparingAgainAtTheSameRateKeepsAndClearsTheLines)
     EXPECT_EQ (TimeRiftInspector::lineLength (d, 0), 524288);
 }
 } // namespace
+
+TEST_F (TimeRiftTest, aBlockGivesExactlyWhatItsSamplesGiveOneAtATime)
+{
+    // Blocks run in chunks, stage by stage; one-sample blocks run in plain sample order. With
+    // delays shorter than a chunk (a low sample rate, the shortest time, deep modulation and a
+    // control voltage sweeping the time down to its floor) and long ones, both must agree bit for bit.
+    struct Case { double rate; float time, depth; bool pingPong; };
+    for (const auto& c : { Case { 4000.0, 0.005f, 10.0f, false }, Case { 8000.0, 0.01f, 6.0f, true }, Case { 48000.0, 0.3f, 3.0f, false } })
+    {
+        SCOPED_TRACE (c.rate);
+        set (".timeA", c.time);
+        set (".timeB", c.time * 1.3f);
+        set (".moddepth", c.depth);
+        set (".modrate", 7.0f);
+        set (".fb", 0.8f);
+        set (".xfeed", 0.3f);
+        set (".pingpong", c.pingPong ? 1.0f : 0.0f);
+
+        TimeRift whole { host.state, "dlyA" }, single { host.state, "dlyA" };
+        whole.prepare (c.rate, 200);
+        single.prepare (c.rate, 200);
+        const auto signal = [] (int port, int t)
+        {
+            return port < 2 ? std::sin ((float) t * (0.3f + 0.1f * (float) port)) * (t % 900 < 300 ? 4.0f : 0.0f)
+                            : (float) (t % 400) * -0.025f;
+        };
+
+        const auto bits = [] (float v) { return std::bit_cast<std::uint32_t> (v); };
+        for (int block = 0; block < 30; ++block)
+        {
+            const int n = 200 - block * 5;
+            const int start = block * 200;
+            for (int p = 0; p < 4; ++p)
+                for (int i = 0; i < n; ++i)
+                    whole.inputs[(size_t) p].buffer[(size_t) i] = signal (p, start + i);
+            whole.process (n);
+
+            for (int i = 0; i < n; ++i)
+            {
+                for (int p = 0; p < 4; ++p)
+                    single.inputs[(size_t) p].buffer[0] = signal (p, start + i);
+                single.process (1);
+                for (int o : { outA, outB })
+                    ASSERT_EQ (bits (whole.outputs[(size_t) o].buffer[(size_t) i]), bits (single.outputs[(size_t) o].buffer[0]))
+                        << "block " << block << ", sample " << i << ", output " << o;
+            }
+        }
+    }
+}

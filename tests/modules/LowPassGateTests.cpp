@@ -2,6 +2,7 @@
 #include "support/AllocationCounter.h"
 #include "support/ModuleFixture.h"
 #include "support/Signals.h"
+#include "support/UnheardTwins.h"
 
 using vexlor::IrisGate;
 
@@ -66,6 +67,7 @@ protected:
     double sampleRate = 48000.0;
     ParameterHost host;
     IrisGate lpg { host.state, "lpgA" };
+    UnheardTwinsRun run_;
 };
 
 class LowPassGateClosingTest : public LowPassGateTest, public ::testing::WithParamInterface<int> {};
@@ -264,3 +266,27 @@ TEST_F (LowPassGateTest, processingAllocatesNothing)
     EXPECT_EQ (made, 0);
 }
 } // namespace
+
+TEST_F (LowPassGateTest, anUnheardChannelMovesItsEnvelopesAndFiltersSoThatACableAddedLaterHearsWhatItWouldHave)
+{
+    for (int channel = 1; channel <= 4; ++channel)
+        set (channel, ".mode", (float) (channel % 3));
+
+    // Notes on three channels (the last stays shut), each with its own rhythm.
+    run_.input = [] (int port, int t)
+    {
+        if (port < 4)
+            return 3.0f * std::sin ((float) t * 0.05f * (float) (port + 1));
+        return port < 7 && (t / (700 + 300 * port)) % 2 == 0 ? 8.0f : 0.0f;
+    };
+    run_.published = [] (const vexlor::Module& m)
+    {
+        std::vector<float> lamps;
+        for (auto& lamp : static_cast<const IrisGate&> (m).gateLevels)
+            lamps.push_back (lamp.load());
+        return lamps;
+    };
+    run_.blocks = 120;
+    run_.patchAt = 70;
+    checkUnheardTwins (std::make_unique<IrisGate> (host.state, "lpgA"), std::make_unique<IrisGate> (host.state, "lpgA"), run_);
+}

@@ -1,6 +1,7 @@
 #include "modules/Conflux.h"
 #include "support/ModuleFixture.h"
 #include "support/Signals.h"
+#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -285,5 +286,38 @@ TEST_F (ConfluxFixture, hostileInputsLeaveTheOutputsFiniteAndTheMixerRecovers)
         ASSERT_EQ (mixer.outputs[outL].buffer[(size_t) i], fresh.outputs[outL].buffer[(size_t) i]);
         ASSERT_EQ (mixer.outputs[outR].buffer[(size_t) i], fresh.outputs[outR].buffer[(size_t) i]);
         ASSERT_NEAR (mixer.outputs[envOut].buffer[(size_t) i], fresh.outputs[envOut].buffer[(size_t) i], 1.0e-3f);
+    }
+}
+
+TEST_F (ConfluxFixture, aSilentChannelAddsExactlyNothingWhateverItsPan)
+{
+    // +0 at a channel's input takes the quick path and -0 the full one: both mixers must agree bit
+    // for bit, outputs and meters, with the pans hard to either side and moved by their inputs.
+    Conflux twin { host.state, "mixA" };
+    twin.prepare (sampleRate, blockSize);
+    set ("1.pan", 1.0f);
+    set ("3.pan", -1.0f);
+    set ("4.pan", 1.0f);
+
+    const auto bits = [] (float v) { return std::bit_cast<std::uint32_t> (v); };
+    for (int b = 0; b < 10; ++b)
+    {
+        for (auto* m : { &mixer, &twin })
+        {
+            test::fillInputs (*m, m == &mixer ? 0.0f : -0.0f);
+            for (int i = 0; i < blockSize; ++i)
+            {
+                m->inputs[in1 + 4].buffer[(size_t) i] = std::sin ((float) (b * blockSize + i) * 0.02f);
+                m->inputs[panCv1].buffer[(size_t) i] = (float) (i % 50) * 0.2f - 5.0f;
+            }
+            m->process (blockSize);
+        }
+
+        for (size_t port = 0; port < mixer.outputs.size(); ++port)
+            for (int i = 0; i < blockSize; ++i)
+                ASSERT_EQ (bits (mixer.outputs[port].buffer[(size_t) i]), bits (twin.outputs[port].buffer[(size_t) i])) << port << ", " << i;
+        for (size_t c = 0; c < mixer.channelLevels.size(); ++c)
+            EXPECT_EQ (bits (mixer.channelLevels[c].load()), bits (twin.channelLevels[c].load())) << c;
+        EXPECT_EQ (bits (mixer.outLevels[0].load()), bits (twin.outLevels[0].load()));
     }
 }

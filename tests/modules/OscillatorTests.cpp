@@ -3,6 +3,7 @@
 #include "support/AllocationCounter.h"
 #include "support/ModuleFixture.h"
 #include "support/Signals.h"
+#include "support/UnheardTwins.h"
 #include <cmath>
 #include <complex>
 #include <cstdlib>
@@ -469,5 +470,24 @@ TEST_F (WarpTest, crushOfAtMostOneTwentiethLeavesTheWaveSmooth)
         SCOPED_TRACE (crush);
         setRaw (".crush", crush);
         EXPECT_EQ (recordFinal (4800, -3.0f), recordFrom (smooth, 4800, -3.0f)[WarpCore::finalOut]);
+    }
+}
+
+TYPED_TEST (OscillatorTest, anUnheardModulationOscillatorRunsOnSoThatACableAddedLaterHearsWhatItWouldHave)
+{
+    this->setRaw (".modfreq", 173.0f);
+    for (int setting = 0; setting < 4; ++setting)
+    {
+        SCOPED_TRACE (setting);
+        if constexpr (std::is_same_v<TypeParam, WaveformReactor>)
+            this->set (".modwave", (float) setting);
+        else
+            this->set (".crush", setting % 2 == 0 ? 0.0f : 6.0f);
+
+        test::UnheardTwinsRun run;
+        run.input = [setting] (int port, int t) { return port == 0 ? std::sin ((float) t * 0.001f) : (setting < 2 ? 2.0f : (float) (t / 300 % 3)); };
+        run.published = [] (const Module& m) { return std::vector<float> { static_cast<const TypeParam&> (m).modLamp.load() }; };
+        test::checkUnheardTwins (std::make_unique<TypeParam> (this->host.state, keyOf<TypeParam>()),
+                                 std::make_unique<TypeParam> (this->host.state, keyOf<TypeParam>()), run);
     }
 }

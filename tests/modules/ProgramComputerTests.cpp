@@ -1,6 +1,7 @@
 #include "modules/FlightComputer.h"
 #include "support/ModuleFixture.h"
 #include "support/Signals.h"
+#include "support/UnheardTwins.h"
 
 using vexlor::FlightComputer;
 
@@ -252,4 +253,26 @@ TEST_F (ProgramComputerTest, anUnpreparedComputerWritesNothing)
     FlightComputer fresh { host.state, "prgB" };
     fresh.process (blockSize);
     EXPECT_EQ (fresh.changeCount.load(), 0);
+}
+
+TEST_F (ProgramComputerTest, anUnheardChangeOutputCountsItsPulseDownSoThatACableAddedLaterHearsWhatItWouldHave)
+{
+    // Stopped, advanced by edges at the input, and then running on its own clock.
+    for (float running : { 0.0f, 1.0f })
+    {
+        SCOPED_TRACE (running);
+        set (".run", running);
+        set (".rate", 4.0f);
+        vexlor::test::UnheardTwinsRun run;
+        run.input = [] (int, int t) { return t % 1500 < 40 ? 10.0f : 0.0f; };
+        run.published = [] (const vexlor::Module& m)
+        {
+            const auto& computer = static_cast<const FlightComputer&> (m);
+            return std::vector<float> { computer.changeLamp.load(), (float) computer.activeSlot.load(), (float) computer.changeCount.load() };
+        };
+        run.blocks = 100;
+        run.patchAt = 60;
+        vexlor::test::checkUnheardTwins (std::make_unique<FlightComputer> (host.state, "prgA"),
+                                         std::make_unique<FlightComputer> (host.state, "prgA"), run);
+    }
 }

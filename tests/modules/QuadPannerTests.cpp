@@ -1,6 +1,7 @@
 #include "modules/VectorField.h"
 #include "support/ModuleFixture.h"
 #include "support/Signals.h"
+#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -271,4 +272,43 @@ TEST_F (VectorFieldFixture, hostileInputsLeaveTheOutputsFiniteAndTheSourcesKeepT
         power += last (speaker) * last (speaker);
     EXPECT_TRUE (std::isfinite (power));
     EXPECT_GT (power, 1.0f);
+}
+
+TEST_F (VectorFieldFixture, aSilentSourceOnlyTurnsAndShowsWhereItIsExactlyAsAPlayingOneWould)
+{
+    // +0 at a source's input takes the quick path and -0 the full one, which adds exactly nothing
+    // to the speakers: the two panners must agree bit for bit, outputs and displays.
+    VectorField twin { host.state, "rtrA" };
+    twin.prepare (sampleRate, blockSize);
+    for (int c = 1; c <= 4; ++c)
+    {
+        set (c, ".radius", 7.0f);
+        set (c, ".rate", 1.5f * (float) c);
+    }
+
+    const auto bits = [] (float v) { return std::bit_cast<std::uint32_t> (v); };
+    for (int b = 0; b < 20; ++b)
+    {
+        for (auto* m : { &field, &twin })
+        {
+            for (int i = 0; i < blockSize; ++i)
+            {
+                m->inputs[firstIn].buffer[(size_t) i] = std::sin ((float) (b * blockSize + i) * 0.01f);
+                for (int c = 1; c < 4; ++c)
+                    m->inputs[(size_t) (firstIn + c)].buffer[(size_t) i] = m == &field ? 0.0f : -0.0f;
+                m->inputs[firstXcv + 2].buffer[(size_t) i] = (float) ((b * blockSize + i) % 700) * 0.01f;
+                m->inputs[firstYcv + 3].buffer[(size_t) i] = -3.0f;
+            }
+            m->process (blockSize - b);
+        }
+
+        for (size_t k = 0; k < 4; ++k)
+        {
+            for (int i = 0; i < blockSize - b; ++i)
+                ASSERT_EQ (bits (field.outputs[k].buffer[(size_t) i]), bits (twin.outputs[k].buffer[(size_t) i])) << k << ", " << i;
+            EXPECT_EQ (bits (field.sourceX[k].load()), bits (twin.sourceX[k].load())) << k;
+            EXPECT_EQ (bits (field.sourceY[k].load()), bits (twin.sourceY[k].load())) << k;
+            EXPECT_EQ (bits (field.sourceLevels[k].load()), bits (twin.sourceLevels[k].load())) << k;
+        }
+    }
 }
