@@ -180,20 +180,31 @@ void VexlorEditor::animateCableSignals()
             continue;
 
         const auto slot = (size_t) i;
-        visual.level = telemetry.peak[slot].load();
+        const float reachBefore = vexlor::CableOverlay::signalReach (visual);
+        const float level = telemetry.peak[slot].load();
+        bool moved = level != visual.level;
+        visual.level = level;
 
         // Activity and scope are plain floats the audio thread rewrites every block; a trace
         // that mixes two blocks lasts one frame.
         if (visual.isAudio)
         {
+            const auto& scope = telemetry.scope[slot];
+            moved = moved || visual.colourMix != telemetry.activity[slot]
+                    || ! std::equal (scope.begin(), scope.end(), std::begin (visual.scope));
             visual.colourMix = telemetry.activity[slot];
-            std::copy (telemetry.scope[slot].begin(), telemetry.scope[slot].end(), std::begin (visual.scope));
+            std::copy (scope.begin(), scope.end(), std::begin (visual.scope));
         }
         else if (visual.isGate)
         {
+            // Travelling pulses move on every tick; the level does not show on a gate cable.
+            const bool travelled = ! visual.pulses.isEmpty();
             advancePulses (visual, telemetry.edgeCount[slot].load());
+            moved = travelled || ! visual.pulses.isEmpty();
         }
-    }
 
-    cableOverlay.repaint();
+        // Only a signal that moved is drawn again, where it showed until now and where it shows.
+        if (moved)
+            cableOverlay.repaintSignal (visual, std::max (reachBefore, vexlor::CableOverlay::signalReach (visual)));
+    }
 }

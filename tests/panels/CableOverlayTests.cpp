@@ -319,3 +319,118 @@ TEST_F (CableOverlayDrawing, theDropHintShowsTheTargetBayAndALabelBoxThatSaysWha
     overlay.hintShown = false;
     EXPECT_TRUE (sameImage (render(), nothing));
 }
+
+namespace
+{
+// Cables of every shape: level, rising, falling, steep, right to left, near the floor, a point.
+const std::pair<juce::Point<float>, juce::Point<float>> cableShapes[] = {
+    { { 100, 100 }, { 200, 100 } }, { { 400, 300 }, { 120, 80 } },  { { 300, 50 }, { 310, 500 } },
+    { { 50, 580 }, { 700, 585 } },  { { 600, 590 }, { 100, 200 } }, { { 250.5f, 250.5f }, { 250.5f, 250.5f } },
+    { { 20, 30 }, { 780, 560 } },
+};
+
+// An audio cable whose scope trace swings to the full 14 pixels on both sides.
+CableVisual loudAudioCable (juce::Point<float> start, juce::Point<float> end)
+{
+    CableVisual visual;
+    visual.start = start;
+    visual.end = end;
+    visual.colour = blue.getARGB();
+    visual.isAudio = true;
+    visual.level = 5.0f;
+    visual.colourMix = 0.5f;
+    for (int i = 0; i < 64; ++i)
+        visual.scope[i] = (i % 2 == 0 ? 10.0f : -10.0f);
+    return visual;
+}
+
+int pixelsOutside (const juce::Image& a, const juce::Image& b, const std::vector<juce::Rectangle<int>>& boxes)
+{
+    int outside = 0;
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            if (a.getPixelAt (x, y) != b.getPixelAt (x, y)
+                && std::none_of (boxes.begin(), boxes.end(), [&] (auto& box) { return box.contains (x, y); }))
+                ++outside;
+    return outside;
+}
+} // namespace
+
+TEST_F (CableOverlayDrawing, theColumnsOfACablesReachHoldEverythingDrawnForItAndNeverOverlap)
+{
+    overlay.setSize (800, 600);
+    overlay.animateSignals = true;
+    const auto nothing = render (juce::Colours::transparentBlack);
+
+    for (const auto& [start, end] : cableShapes)
+    {
+        SCOPED_TRACE (start.toString() + " to " + end.toString());
+        overlay.visuals.clear();
+        overlay.visuals.add (loudAudioCable (start, end));
+        auto& visual = overlay.visuals.getReference (0);
+
+        const auto boxes = overlay.cableReach (start, end, 16.0f);
+        for (size_t i = 0; i < boxes.size(); ++i)
+            for (size_t j = i + 1; j < boxes.size(); ++j)
+                EXPECT_FALSE (boxes[i].intersects (boxes[j])) << boxes[i].toString() << " and " << boxes[j].toString();
+
+        overlay.animateSignals = false;
+        const auto still = render (juce::Colours::transparentBlack);
+        EXPECT_EQ (pixelsOutside (still, nothing, boxes), 0) << "the cable, its shadow and plugs";
+
+        // Each kind of signal changes pixels only within its own, smaller reach.
+        overlay.animateSignals = true;
+        EXPECT_EQ (pixelsOutside (render (juce::Colours::transparentBlack), still, overlay.cableReach (start, end, CableOverlay::signalReach (visual))), 0)
+            << "the loudest scope trace";
+
+        visual.isAudio = false;
+        visual.level = 10.0f;
+        EXPECT_EQ (pixelsOutside (render (juce::Colours::transparentBlack), still, overlay.cableReach (start, end, CableOverlay::signalReach (visual))), 0)
+            << "the strongest control voltage";
+
+        visual.isGate = true;
+        visual.pulses.addArray ({ -0.06f, 0.0f, 0.3f, 0.55f, 1.0f, 1.02f });
+        EXPECT_EQ (pixelsOutside (render (juce::Colours::transparentBlack), still, overlay.cableReach (start, end, CableOverlay::signalReach (visual))), 0)
+            << "gate pulses at the ends and between";
+    }
+}
+
+TEST_F (CableOverlayDrawing, paintingAFewSmallAreasLaysDownThereWhatAWholePaintDoes)
+{
+    overlay.setSize (800, 600);
+    overlay.animateSignals = true;
+    for (const auto& [start, end] : cableShapes)
+        overlay.visuals.add (loudAudioCable (start, end));
+    overlay.visuals.getReference (2).isAudio = false;
+    overlay.visuals.getReference (3).isGate = true;
+    overlay.visuals.getReference (3).pulses.add (0.4f);
+    overlay.dragging = true;
+    overlay.dragStart = { 700, 100 };
+    overlay.dragEnd = { 500, 400 };
+    const auto whole = render();
+
+    // Lamp-sized areas scattered over the cables and their crossings, and one wide band.
+    juce::RectangleList<int> areas;
+    for (const auto& at : { juce::Point<int> { 150, 125 }, { 300, 200 }, { 305, 300 }, { 400, 560 }, { 600, 250 },
+                            { 250, 250 }, { 120, 80 }, { 690, 110 } })
+        areas.add (juce::Rectangle<int> (24, 24).withCentre (at));
+    areas.add ({ 0, 400, 800, 40 });
+
+    juce::Image partial (juce::Image::ARGB, 800, 600, true);
+    {
+        juce::Graphics g (partial);
+        g.fillAll (caseGrey);
+        g.reduceClipRegion (areas);
+        overlay.paint (g);
+    }
+
+    // The renderer may round a colour a step differently, for each layer laid down, on the last
+    // pixel before the right edge of a clip; nothing drawn may go missing or spill over.
+    int wrong = 0;
+    for (int y = 0; y < 600; ++y)
+        for (int x = 0; x < 800; ++x)
+            if (colourDistance (partial.getPixelAt (x, y), areas.containsPoint (x, y) ? whole.getPixelAt (x, y) : caseGrey) > 4)
+                ++wrong;
+    EXPECT_EQ (wrong, 0);
+    saveSnapshot (overlay, "cable-overlay-every-shape");
+}
