@@ -36,52 +36,6 @@ void drawWithin (juce::Graphics& g, const std::vector<juce::Rectangle<int>>& reg
     }
 }
 
-float physicalScale (juce::Graphics& g)
-{
-    return g.getInternalContext().getPhysicalPixelScaleFactor();
-}
-
-// A cable's strokes as outlines at the context's pixel scale: filled, they lay down exactly what
-// stroking the cable's path does, and they can be filled again in every column without stroking
-// the path again.
-struct CableOutlines
-{
-    juce::Path rim, body, highlight;
-};
-
-juce::Path outlineOf (const juce::Path& path, float thickness, const juce::AffineTransform& transform, float scale)
-{
-    juce::Path outline;
-    roundStroke (thickness).createStrokedPath (outline, path, transform, scale);
-    return outline;
-}
-
-juce::Path outlineShadow (const juce::Path& path, float thickness, float drop, float scale)
-{
-    return outlineOf (path, thickness, juce::AffineTransform::translation (0.0f, drop), scale);
-}
-
-CableOutlines outlineCable (const juce::Path& path, float scale)
-{
-    return { outlineOf (path, 5.6f, {}, scale), outlineOf (path, 4.0f, {}, scale),
-             outlineOf (path, 1.4f, juce::AffineTransform::translation (-0.5f, -1.1f), scale) };
-}
-
-// The cable in layers, a plug at each end.
-void fillCable (juce::Graphics& g, const CableOutlines& outlines, juce::Point<float> start, juce::Point<float> end,
-                juce::Colour colour, float alpha)
-{
-    g.setColour (colour.darker (0.5f).withAlpha (alpha));
-    g.fillPath (outlines.rim);
-    g.setColour (colour.withAlpha (alpha));
-    g.fillPath (outlines.body);
-    g.setColour (colour.brighter (0.6f).withAlpha (0.8f * alpha));
-    g.fillPath (outlines.highlight);
-
-    drawCablePlug (g, start, colour, alpha);
-    drawCablePlug (g, end, colour, alpha);
-}
-
 // How strongly an audio or control-voltage signal shows, 0 to 1; below the minimum it does not.
 constexpr float minimumStrength = 0.02f;
 
@@ -185,14 +139,24 @@ juce::Path CableOverlay::makeCablePath (juce::Point<float> start, juce::Point<fl
 void CableOverlay::drawCable (juce::Graphics& g, juce::Point<float> start, juce::Point<float> end,
                               juce::Colour colour, float alpha) const
 {
-    fillCable (g, outlineCable (makeCablePath (start, end), physicalScale (g)), start, end, colour, alpha);
+    const auto path = makeCablePath (start, end);
+
+    g.setColour (colour.darker (0.5f).withAlpha (alpha));
+    g.strokePath (path, roundStroke (5.6f));
+    g.setColour (colour.withAlpha (alpha));
+    g.strokePath (path, roundStroke (4.0f));
+    g.setColour (colour.brighter (0.6f).withAlpha (0.8f * alpha));
+    g.strokePath (path, roundStroke (1.4f), juce::AffineTransform::translation (-0.5f, -1.1f));
+
+    drawCablePlug (g, start, colour, alpha);
+    drawCablePlug (g, end, colour, alpha);
 }
 
 void CableOverlay::drawCableShadow (juce::Graphics& g, juce::Point<float> start, juce::Point<float> end,
                                     juce::Colour colour, float thickness, float drop) const
 {
     g.setColour (colour);
-    g.fillPath (outlineShadow (makeCablePath (start, end), thickness, drop, physicalScale (g)));
+    g.strokePath (makeCablePath (start, end), roundStroke (thickness), juce::AffineTransform::translation (0.0f, drop));
 }
 
 //==============================================================================
@@ -253,52 +217,27 @@ void CableOverlay::paint (juce::Graphics& g)
     // painted: a repaint of a few lamps or of the signals on a few cables leaves most cables out,
     // and clips each stroke to a small region. The columns do not overlap, so no pixel of a cable
     // is drawn twice.
-    // A cable's outlines are made once, when it is first drawn in this paint.
-    struct CableInPaint
-    {
-        std::vector<juce::Rectangle<int>> columns;
-        juce::Path shadow;
-        CableOutlines outlines;
-        bool outlined = false;
-    };
-    std::vector<CableInPaint> cables ((size_t) visuals.size());
-    const float scale = physicalScale (g);
-    const auto outlined = [&] (int i) -> const CableInPaint&
-    {
-        auto& cable = cables[(size_t) i];
-        if (! cable.outlined)
-        {
-            const auto& visual = visuals.getReference (i);
-            const auto path = makeCablePath (visual.start, visual.end);
-            cable.shadow = outlineShadow (path, 6.5f, 3.0f, scale);
-            cable.outlines = outlineCable (path, scale);
-            cable.outlined = true;
-        }
-        return cable;
-    };
-    for (int i = 0; i < visuals.size(); ++i)
-        cables[(size_t) i].columns = cableReach (visuals.getReference (i).start, visuals.getReference (i).end, reachMargin);
+    std::vector<std::vector<juce::Rectangle<int>>> reach;
+    reach.reserve ((size_t) visuals.size());
+    for (const auto& visual : visuals)
+        reach.push_back (cableReach (visual.start, visual.end, reachMargin));
 
     const auto shadow = juce::Colours::black.withAlpha (0.26f);
     for (int i = 0; i < visuals.size(); ++i)
-        drawWithin (g, cables[(size_t) i].columns, [&]
-        {
-            g.setColour (shadow);
-            g.fillPath (outlined (i).shadow);
-        });
+    {
+        const auto& visual = visuals.getReference (i);
+        drawWithin (g, reach[(size_t) i], [&] { drawCableShadow (g, visual.start, visual.end, shadow, 6.5f, 3.0f); });
+    }
 
     for (int i = 0; i < visuals.size(); ++i)
     {
         const auto& visual = visuals.getReference (i);
-        drawWithin (g, cables[(size_t) i].columns, [&]
-        {
-            fillCable (g, outlined (i).outlines, visual.start, visual.end, juce::Colour (visual.colour), 1.0f);
-        });
+        drawWithin (g, reach[(size_t) i], [&] { drawCable (g, visual.start, visual.end, juce::Colour (visual.colour), 1.0f); });
     }
 
     if (animateSignals)
         for (int i = 0; i < visuals.size(); ++i)
-            drawWithin (g, cables[(size_t) i].columns, [&] { drawSignal (g, visuals.getReference (i)); });
+            drawWithin (g, reach[(size_t) i], [&] { drawSignal (g, visuals.getReference (i)); });
 
     if (dragging)
     {
