@@ -22,18 +22,23 @@ float freeSag (juce::Point<float> start, juce::Point<float> end) { return 0.16f 
 // and its line, the plugs' 8 and their shadow's 9.6, with room for anti-aliasing.
 constexpr float reachMargin = 16.0f;
 
-// Draws once inside each of the regions that meets the area being painted. A repaint of many
-// small areas over the cabinet would clip every stroke against each of them: narrowed to one
-// region first, a stroke meets only the few areas that lie there.
+// Draws once, clipped to those of the regions (which never overlap) that meet the area being
+// painted, and not at all when none does. A repaint of many small areas over the cabinet would
+// clip every stroke against each of them: narrowed to the regions first, a stroke meets only the
+// few areas that lie there.
 template <typename Drawing>
 void drawWithin (juce::Graphics& g, const std::vector<juce::Rectangle<int>>& regions, Drawing&& drawing)
 {
+    juce::RectangleList<int> reached;
     for (const auto& region : regions)
-    {
-        const juce::Graphics::ScopedSaveState saved (g);
-        if (g.reduceClipRegion (region))
-            drawing();
-    }
+        if (g.clipRegionIntersects (region))
+            reached.addWithoutMerging (region);
+    if (reached.isEmpty())
+        return;
+
+    const juce::Graphics::ScopedSaveState saved (g);
+    if (g.reduceClipRegion (reached))
+        drawing();
 }
 
 // How strongly an audio or control-voltage signal shows, 0 to 1; below the minimum it does not.
@@ -86,6 +91,12 @@ juce::Path sampleCableBezier (const CableCurve& curve, float t0, float t1, int c
 void drawCablePlug (juce::Graphics& g, juce::Point<float> at, juce::Colour colour, float alpha)
 {
     const float px = at.x, py = at.y;
+
+    // The renderer sizes its work for every shape to the whole clip: clipped to the plug's own
+    // square (its shadow reaches 9.6 pixels down), a plug on a long cable stays cheap.
+    const juce::Graphics::ScopedSaveState saved (g);
+    if (! g.reduceClipRegion (juce::Rectangle<float> (px - 10.0f, py - 10.0f, 20.0f, 22.0f).getSmallestIntegerContainer()))
+        return;
 
     g.setColour (juce::Colours::black.withAlpha (0.3f * alpha));
     g.fillEllipse (px - 8.0f, py - 6.4f, 16.0f, 16.0f);
@@ -205,18 +216,22 @@ std::vector<juce::Rectangle<int>> CableOverlay::cableReach (juce::Point<float> s
 
 void CableOverlay::repaintSignal (const CableVisual& visual, float reach)
 {
+    // Whole cells of a coarse grid: where many cables move, their areas merge into few rectangles,
+    // and every stroke painted under them is clipped against only those few.
+    constexpr int cell = 64;
+    const auto down = [] (int v) { return v >= 0 ? v / cell * cell : -((-v + cell - 1) / cell * cell); };
     if (reach > 0.0f)
         for (const auto& box : cableReach (visual.start, visual.end, reach))
-            repaint (box);
+            repaint (juce::Rectangle<int>::leftTopRightBottom (down (box.getX()), down (box.getY()),
+                                                               down (box.getRight() + cell - 1), down (box.getBottom() + cell - 1)));
 }
 
 //==============================================================================
 void CableOverlay::paint (juce::Graphics& g)
 {
-    // Each cable is drawn column by column, and only in the columns that meet the area being
-    // painted: a repaint of a few lamps or of the signals on a few cables leaves most cables out,
-    // and clips each stroke to a small region. The columns do not overlap, so no pixel of a cable
-    // is drawn twice.
+    // Each cable is drawn only within the columns of its reach that meet the area being painted:
+    // a repaint of a few lamps or of the signals on a few cables leaves most cables out, and
+    // clips each stroke to a small region.
     std::vector<std::vector<juce::Rectangle<int>>> reach;
     reach.reserve ((size_t) visuals.size());
     for (const auto& visual : visuals)

@@ -74,7 +74,8 @@ public:
     // How far from its curve the signal animation draws on a cable; 0 when it draws nothing.
     static float signalReach (const CableVisual& visual);
 
-    // Repaints the cable's region within that distance of its curve (nothing for 0).
+    // Repaints the cable's region within that distance of its curve, rounded out to whole cells
+    // of a 64-pixel grid (nothing for 0).
     void repaintSignal (const CableVisual& visual, float reach);
 
     juce::Array<CableVisual> visuals;

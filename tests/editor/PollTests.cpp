@@ -414,10 +414,11 @@ TEST_F (Poll, withFlowOnOnlyTheSignalsThatMovedAreDrawnAgainAndOnlyAlongTheirCab
     overlay().animateSignals = true;
     tick();
 
+    // Around the cable, to the 64-pixel cells the repaints are rounded out to.
     const auto reachOf = [&] (int i)
     {
         const auto& visual = overlay().visuals.getReference (i);
-        return juce::RectangleList<int> (cableBounds (visual.start, visual.end).expanded (2));
+        return juce::RectangleList<int> (cableBounds (visual.start, visual.end).expanded (64));
     };
     const auto repaintedByATick = [&]
     {

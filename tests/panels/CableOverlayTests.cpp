@@ -402,12 +402,12 @@ TEST_F (CableOverlayDrawing, paintingAFewSmallAreasLaysDownThereWhatAWholePaintD
     for (const auto& [start, end] : cableShapes)
         overlay.visuals.add (loudAudioCable (start, end));
     overlay.visuals.getReference (2).isAudio = false;
+    overlay.visuals.getReference (3).isAudio = false;
     overlay.visuals.getReference (3).isGate = true;
     overlay.visuals.getReference (3).pulses.add (0.4f);
     overlay.dragging = true;
     overlay.dragStart = { 700, 100 };
     overlay.dragEnd = { 500, 400 };
-    const auto whole = render();
 
     // Lamp-sized areas scattered over the cables and their crossings, and one wide band.
     juce::RectangleList<int> areas;
@@ -416,21 +416,61 @@ TEST_F (CableOverlayDrawing, paintingAFewSmallAreasLaysDownThereWhatAWholePaintD
         areas.add (juce::Rectangle<int> (24, 24).withCentre (at));
     areas.add ({ 0, 400, 800, 40 });
 
-    juce::Image partial (juce::Image::ARGB, 800, 600, true);
+    // At the zoom of one and at zooms that put the areas' edges between the screen's pixels.
+    for (const float zoom : { 1.0f, 0.64f, 1.37f })
     {
-        juce::Graphics g (partial);
-        g.fillAll (caseGrey);
-        g.reduceClipRegion (areas);
-        overlay.paint (g);
-    }
+        SCOPED_TRACE (zoom);
+        const auto scale = juce::AffineTransform::scale (zoom);
+        const int w = (int) std::ceil (800.0f * zoom), h = (int) std::ceil (600.0f * zoom);
+        const auto paintScaled = [&] (const std::function<void (juce::Graphics&)>& drawing)
+        {
+            juce::Image image (juce::Image::ARGB, w, h, true);
+            juce::Graphics g (image);
+            g.fillAll (caseGrey);
+            g.addTransform (scale);
+            drawing (g);
+            return image;
+        };
+        const auto whole = paintScaled ([&] (juce::Graphics& g) { overlay.paint (g); });
+        const auto partial = paintScaled ([&] (juce::Graphics& g)
+        {
+            g.reduceClipRegion (areas);
+            overlay.paint (g);
+        });
 
-    // The renderer may round a colour a step differently, for each layer laid down, on the last
-    // pixel before the right edge of a clip; nothing drawn may go missing or spill over.
-    int wrong = 0;
-    for (int y = 0; y < 600; ++y)
-        for (int x = 0; x < 800; ++x)
-            if (colourDistance (partial.getPixelAt (x, y), areas.containsPoint (x, y) ? whole.getPixelAt (x, y) : caseGrey) > 4)
-                ++wrong;
-    EXPECT_EQ (wrong, 0);
+        // Without the signals, the whole paint is every cable drawn alone, one after the other.
+        overlay.animateSignals = false;
+        const auto still = paintScaled ([&] (juce::Graphics& g) { overlay.paint (g); });
+        const auto drawnAlone = paintScaled ([&] (juce::Graphics& g)
+        {
+            for (const auto& v : overlay.visuals)
+                overlay.drawCableShadow (g, v.start, v.end, juce::Colours::black.withAlpha (0.26f), 6.5f, 3.0f);
+            for (const auto& v : overlay.visuals)
+                overlay.drawCable (g, v.start, v.end, juce::Colour (v.colour), 1.0f);
+            overlay.drawCableShadow (g, overlay.dragStart, overlay.dragEnd, juce::Colours::black.withAlpha (0.18f), 6.5f, 3.0f);
+            overlay.drawCable (g, overlay.dragStart, overlay.dragEnd, juce::Colour (overlay.dragColour), 0.8f);
+        });
+        overlay.animateSignals = true;
+        int differing = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                if (colourDistance (still.getPixelAt (x, y), drawnAlone.getPixelAt (x, y)) > 4)
+                    ++differing;
+        EXPECT_EQ (differing, 0) << "the whole paint";
+
+        juce::RectangleList<int> onScreen;
+        for (const auto& area : areas)
+            onScreen.add (area.transformedBy (scale));
+
+        // The renderer may round a colour a step differently, for each layer laid down, on the
+        // last pixel before the right edge of a clip; nothing drawn may go missing, spill over or
+        // be laid down twice.
+        int wrong = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                if (colourDistance (partial.getPixelAt (x, y), onScreen.containsPoint (x, y) ? whole.getPixelAt (x, y) : caseGrey) > 4)
+                    ++wrong;
+        EXPECT_EQ (wrong, 0);
+    }
     saveSnapshot (overlay, "cable-overlay-every-shape");
 }
