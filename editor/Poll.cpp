@@ -189,10 +189,10 @@ void VexlorEditor::animateCableSignals()
         // that mixes two blocks lasts one frame.
         if (visual.isAudio)
         {
-            const auto& scope = telemetry.scope[slot];
-            moved = moved || visual.colourMix != telemetry.activity[slot]
-                    || ! std::equal (scope.begin(), scope.end(), std::begin (visual.scope));
-            visual.colourMix = telemetry.activity[slot];
+            const float colourMix = telemetry.activity[slot];
+            const auto scope = telemetry.scope[slot];
+            moved = moved || colourMix != visual.colourMix || ! std::equal (scope.begin(), scope.end(), std::begin (visual.scope));
+            visual.colourMix = colourMix;
             std::copy (scope.begin(), scope.end(), std::begin (visual.scope));
         }
         else if (visual.isGate)
