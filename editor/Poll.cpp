@@ -172,6 +172,7 @@ void VexlorEditor::updatePresetTitle()
 void VexlorEditor::animateCableSignals()
 {
     auto& telemetry = processor.getGraph().telemetry;
+    juce::RectangleList<int> moving;
 
     for (auto& visual : cableOverlay.visuals)
     {
@@ -205,6 +206,17 @@ void VexlorEditor::animateCableSignals()
 
         // Only a signal that moved is drawn again, where it showed until now and where it shows.
         if (moved)
-            cableOverlay.repaintSignal (visual, std::max (reachBefore, vexlor::CableOverlay::signalReach (visual)));
+            cableOverlay.addSignalArea (moving, visual, std::max (reachBefore, vexlor::CableOverlay::signalReach (visual)));
     }
+
+    // Where signals move over much of the cabinet, one repaint of the whole layer costs less
+    // than the many pieces.
+    juce::int64 movingPixels = 0;
+    for (const auto& area : moving)
+        movingPixels += (juce::int64) area.getWidth() * area.getHeight();
+    if (3 * movingPixels > (juce::int64) cableOverlay.getWidth() * cableOverlay.getHeight())
+        cableOverlay.repaint();
+    else
+        for (const auto& area : moving)
+            cableOverlay.repaint (area);
 }

@@ -214,7 +214,7 @@ std::vector<juce::Rectangle<int>> CableOverlay::cableReach (juce::Point<float> s
     return boxes;
 }
 
-void CableOverlay::repaintSignal (const CableVisual& visual, float reach)
+void CableOverlay::addSignalArea (juce::RectangleList<int>& area, const CableVisual& visual, float reach) const
 {
     // Whole cells of a coarse grid: where many cables move, their areas merge into few rectangles,
     // and every stroke painted under them is clipped against only those few.
@@ -222,8 +222,8 @@ void CableOverlay::repaintSignal (const CableVisual& visual, float reach)
     const auto down = [] (int v) { return v >= 0 ? v / cell * cell : -((-v + cell - 1) / cell * cell); };
     if (reach > 0.0f)
         for (const auto& box : cableReach (visual.start, visual.end, reach))
-            repaint (juce::Rectangle<int>::leftTopRightBottom (down (box.getX()), down (box.getY()),
-                                                               down (box.getRight() + cell - 1), down (box.getBottom() + cell - 1)));
+            area.add (juce::Rectangle<int>::leftTopRightBottom (down (box.getX()), down (box.getY()),
+                                                                down (box.getRight() + cell - 1), down (box.getBottom() + cell - 1)));
 }
 
 //==============================================================================

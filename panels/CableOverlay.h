@@ -74,9 +74,9 @@ public:
     // How far from its curve the signal animation draws on a cable; 0 when it draws nothing.
     static float signalReach (const CableVisual& visual);
 
-    // Repaints the cable's region within that distance of its curve, rounded out to whole cells
-    // of a 64-pixel grid (nothing for 0).
-    void repaintSignal (const CableVisual& visual, float reach);
+    // Adds the cable's region within that distance of its curve, rounded out to whole cells of a
+    // 64-pixel grid, to the area (nothing for 0).
+    void addSignalArea (juce::RectangleList<int>& area, const CableVisual& visual, float reach) const;
 
     juce::Array<CableVisual> visuals;
     bool dragging = false;

@@ -463,6 +463,24 @@ TEST_F (Poll, withFlowOnOnlyTheSignalsThatMovedAreDrawnAgainAndOnlyAlongTheirCab
     EXPECT_FALSE (repaintedByATick().isEmpty());
     EXPECT_TRUE (repaintedByATick().isEmpty());
 
+    // Signals moving over much of the cabinet repaint the whole layer at once.
+    const auto size = overlay().getLocalBounds().toFloat();
+    for (int slot = 10; slot < 40; ++slot)
+    {
+        CableVisual visual;
+        visual.cableIndex = slot;
+        visual.isAudio = true;
+        const float y = size.getHeight() * (float) (slot - 10) / 30.0f;
+        visual.start = { 10.0f, y };
+        visual.end = { size.getWidth() - 10.0f, y };
+        overlay().visuals.add (visual);
+        t.peak[(size_t) slot].store (5.0f);
+        t.scope[(size_t) slot].fill (2.0f);
+    }
+    areas = repaintedByATick();
+    EXPECT_EQ (areas.getNumRectangles(), 1);
+    EXPECT_EQ (areas.getBounds(), overlay().getLocalBounds());
+
     // With FLOW off the poll leaves the cables alone.
     overlay().animateSignals = false;
     t.peak[2].store (5.0f);
