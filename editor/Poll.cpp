@@ -172,6 +172,7 @@ void VexlorEditor::updatePresetTitle()
 void VexlorEditor::animateCableSignals()
 {
     auto& telemetry = processor.getGraph().telemetry;
+    juce::RectangleList<int> moving;
 
     for (auto& visual : cableOverlay.visuals)
     {
@@ -180,20 +181,42 @@ void VexlorEditor::animateCableSignals()
             continue;
 
         const auto slot = (size_t) i;
-        visual.level = telemetry.peak[slot].load();
+        const float reachBefore = vexlor::CableOverlay::signalReach (visual);
+        const float level = telemetry.peak[slot].load();
+        bool moved = level != visual.level;
+        visual.level = level;
 
         // Activity and scope are plain floats the audio thread rewrites every block; a trace
         // that mixes two blocks lasts one frame.
         if (visual.isAudio)
         {
-            visual.colourMix = telemetry.activity[slot];
-            std::copy (telemetry.scope[slot].begin(), telemetry.scope[slot].end(), std::begin (visual.scope));
+            const float colourMix = telemetry.activity[slot];
+            const auto scope = telemetry.scope[slot];
+            moved = moved || colourMix != visual.colourMix || ! std::equal (scope.begin(), scope.end(), std::begin (visual.scope));
+            visual.colourMix = colourMix;
+            std::copy (scope.begin(), scope.end(), std::begin (visual.scope));
         }
         else if (visual.isGate)
         {
+            // Travelling pulses move on every tick; the level does not show on a gate cable.
+            const bool travelled = ! visual.pulses.isEmpty();
             advancePulses (visual, telemetry.edgeCount[slot].load());
+            moved = travelled || ! visual.pulses.isEmpty();
         }
+
+        // Only a signal that moved is drawn again, where it showed until now and where it shows.
+        if (moved)
+            cableOverlay.addSignalArea (moving, visual, std::max (reachBefore, vexlor::CableOverlay::signalReach (visual)));
     }
 
-    cableOverlay.repaint();
+    // Where signals move over much of the cabinet, one repaint of the whole layer costs less
+    // than the many pieces.
+    juce::int64 movingPixels = 0;
+    for (const auto& area : moving)
+        movingPixels += (juce::int64) area.getWidth() * area.getHeight();
+    if (3 * movingPixels > (juce::int64) cableOverlay.getWidth() * cableOverlay.getHeight())
+        cableOverlay.repaint();
+    else
+        for (const auto& area : moving)
+            cableOverlay.repaint (area);
 }

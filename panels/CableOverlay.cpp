@@ -18,6 +18,37 @@ constexpr float minimumSag = 8.0f;
 
 float freeSag (juce::Point<float> start, juce::Point<float> end) { return 0.16f * start.getDistanceFrom (end) + 26.0f; }
 
+// How far anything drawn for a cable lies from its curve at most: the scope trace's 14 pixels
+// and its line, the plugs' 8 and their shadow's 9.6, with room for anti-aliasing.
+constexpr float reachMargin = 16.0f;
+
+// Draws once, clipped to those of the regions (which never overlap) that meet the area being
+// painted, and not at all when none does. A repaint of many small areas over the cabinet would
+// clip every stroke against each of them: narrowed to the regions first, a stroke meets only the
+// few areas that lie there.
+template <typename Drawing>
+void drawWithin (juce::Graphics& g, const std::vector<juce::Rectangle<int>>& regions, Drawing&& drawing)
+{
+    juce::RectangleList<int> reached;
+    for (const auto& region : regions)
+        if (g.clipRegionIntersects (region))
+            reached.addWithoutMerging (region);
+    if (reached.isEmpty())
+        return;
+
+    const juce::Graphics::ScopedSaveState saved (g);
+    if (g.reduceClipRegion (reached))
+        drawing();
+}
+
+// How strongly an audio or control-voltage signal shows, 0 to 1; below the minimum it does not.
+constexpr float minimumStrength = 0.02f;
+
+float signalStrength (const CableVisual& visual)
+{
+    return std::min ((visual.isAudio ? 0.25f : 0.1f) * visual.level, 1.0f);
+}
+
 // A point moved off the curve along its normal, for the scope trace.
 juce::Point<float> offsetAlongNormal (const CableCurve& curve, float u, float offset)
 {
@@ -60,6 +91,12 @@ juce::Path sampleCableBezier (const CableCurve& curve, float t0, float t1, int c
 void drawCablePlug (juce::Graphics& g, juce::Point<float> at, juce::Colour colour, float alpha)
 {
     const float px = at.x, py = at.y;
+
+    // The renderer sizes its work for every shape to the whole clip: clipped to the plug's own
+    // square (its shadow reaches 9.6 pixels down), a plug on a long cable stays cheap.
+    const juce::Graphics::ScopedSaveState saved (g);
+    if (! g.reduceClipRegion (juce::Rectangle<float> (px - 10.0f, py - 10.0f, 20.0f, 22.0f).getSmallestIntegerContainer()))
+        return;
 
     g.setColour (juce::Colours::black.withAlpha (0.3f * alpha));
     g.fillEllipse (px - 8.0f, py - 6.4f, 16.0f, 16.0f);
@@ -134,43 +171,142 @@ void CableOverlay::drawCableShadow (juce::Graphics& g, juce::Point<float> start,
 }
 
 //==============================================================================
+std::vector<juce::Rectangle<int>> CableOverlay::cableReach (juce::Point<float> start, juce::Point<float> end,
+                                                            float margin) const
+{
+    const auto curve = makeCableCurve (start, end);
+
+    // The curve sampled at 32 points; between two samples it strays from the straight line by at
+    // most an eighth of the parameter step squared times its largest second derivative, which is
+    // 1.5 |dx| across and 6 times its depth downwards.
+    constexpr int samples = 32;
+    std::array<juce::Point<float>, samples + 1> points;
+    for (int i = 0; i <= samples; ++i)
+        points[(size_t) i] = curve.pointAt ((float) i / (float) samples);
+    const float depth = curve.control1.y - std::min (start.y, end.y);
+    const float reach = margin + (1.5f * std::abs (end.x - start.x) + 6.0f * depth) / (8.0f * samples * samples);
+
+    // Columns side by side, about 96 pixels wide, each as tall as the curve within reach of it.
+    // The curve runs left to right (or right to left) without turning back.
+    const int left = (int) std::floor (std::min (start.x, end.x) - reach);
+    const int right = (int) std::ceil (std::max (start.x, end.x) + reach);
+    const int columns = juce::jmax (1, (right - left + 48) / 96);
+
+    std::vector<juce::Rectangle<int>> boxes;
+    boxes.reserve ((size_t) columns);
+    for (int c = 0; c < columns; ++c)
+    {
+        const int x0 = left + (right - left) * c / columns, x1 = left + (right - left) * (c + 1) / columns;
+        float top = std::numeric_limits<float>::max(), bottom = std::numeric_limits<float>::lowest();
+        for (size_t i = 0; i < samples; ++i)
+        {
+            const auto a = points[i], b = points[i + 1];
+            if (std::max (a.x, b.x) >= (float) x0 - reach && std::min (a.x, b.x) <= (float) x1 + reach)
+            {
+                top = std::min ({ top, a.y, b.y });
+                bottom = std::max ({ bottom, a.y, b.y });
+            }
+        }
+        if (top <= bottom)
+            boxes.push_back (juce::Rectangle<int>::leftTopRightBottom (x0, (int) std::floor (top - reach), x1,
+                                                                        (int) std::ceil (bottom + reach)));
+    }
+    return boxes;
+}
+
+void CableOverlay::addSignalArea (juce::RectangleList<int>& area, const CableVisual& visual, float reach) const
+{
+    // Whole cells of a coarse grid: where many cables move, their areas merge into few rectangles,
+    // and every stroke painted under them is clipped against only those few.
+    constexpr int cell = 64;
+    const auto down = [] (int v) { return v >= 0 ? v / cell * cell : -((-v + cell - 1) / cell * cell); };
+    if (reach > 0.0f)
+        for (const auto& box : cableReach (visual.start, visual.end, reach))
+            area.add (juce::Rectangle<int>::leftTopRightBottom (down (box.getX()), down (box.getY()),
+                                                                down (box.getRight() + cell - 1), down (box.getBottom() + cell - 1)));
+}
+
+//==============================================================================
 void CableOverlay::paint (juce::Graphics& g)
 {
-    const auto shadow = juce::Colours::black.withAlpha (0.26f);
+    // Each cable is drawn only within the columns of its reach that meet the area being painted:
+    // a repaint of a few lamps or of the signals on a few cables leaves most cables out, and
+    // clips each stroke to a small region.
+    std::vector<std::vector<juce::Rectangle<int>>> reach;
+    reach.reserve ((size_t) visuals.size());
     for (const auto& visual : visuals)
-        drawCableShadow (g, visual.start, visual.end, shadow, 6.5f, 3.0f);
+        reach.push_back (cableReach (visual.start, visual.end, reachMargin));
 
-    for (const auto& visual : visuals)
-        drawCable (g, visual.start, visual.end, juce::Colour (visual.colour), 1.0f);
+    const auto shadow = juce::Colours::black.withAlpha (0.26f);
+    for (int i = 0; i < visuals.size(); ++i)
+    {
+        const auto& visual = visuals.getReference (i);
+        drawWithin (g, reach[(size_t) i], [&] { drawCableShadow (g, visual.start, visual.end, shadow, 6.5f, 3.0f); });
+    }
+
+    for (int i = 0; i < visuals.size(); ++i)
+    {
+        const auto& visual = visuals.getReference (i);
+        drawWithin (g, reach[(size_t) i], [&] { drawCable (g, visual.start, visual.end, juce::Colour (visual.colour), 1.0f); });
+    }
 
     if (animateSignals)
-        for (const auto& visual : visuals)
-            drawSignal (g, visual);
+        for (int i = 0; i < visuals.size(); ++i)
+            drawWithin (g, reach[(size_t) i], [&] { drawSignal (g, visuals.getReference (i)); });
 
     if (dragging)
     {
-        drawCableShadow (g, dragStart, dragEnd, juce::Colours::black.withAlpha (0.18f), 6.5f, 3.0f);
-        drawCable (g, dragStart, dragEnd, juce::Colour (dragColour), 0.8f);
+        drawWithin (g, cableReach (dragStart, dragEnd, reachMargin), [&]
+        {
+            drawCableShadow (g, dragStart, dragEnd, juce::Colours::black.withAlpha (0.18f), 6.5f, 3.0f);
+            drawCable (g, dragStart, dragEnd, juce::Colour (dragColour), 0.8f);
+        });
     }
 
     if (hintShown)
         drawDropHint (g);
 }
 
-void CableOverlay::drawSignal (juce::Graphics& g, const CableVisual& visual) const
+bool CableOverlay::showsSignal (const CableVisual& visual)
 {
     // Only the first cables have telemetry; the rest are drawn still.
     if (! juce::isPositiveAndBelow (visual.cableIndex, CableTelemetry::slots))
+        return false;
+    if (visual.isGate)
+        return ! visual.pulses.isEmpty();
+    return signalStrength (visual) >= minimumStrength;
+}
+
+float CableOverlay::signalReach (const CableVisual& visual)
+{
+    if (! showsSignal (visual))
+        return 0.0f;
+
+    // Half the widest stroke, or the scope trace's offset and half its line, and a pixel or two
+    // of anti-aliasing.
+    constexpr float antiAliasing = 2.0f;
+    if (visual.isGate)
+        return 4.1f + antiAliasing;
+    if (! visual.isAudio)
+        return 0.5f * (3.5f * signalStrength (visual) + 4.0f) + antiAliasing;
+
+    float largest = 0.0f;
+    for (const float s : visual.scope)
+        largest = std::max (largest, std::abs (s));
+    return std::max (1.8f, std::min (2.4f * largest, 14.0f) + 0.8f) + antiAliasing;
+}
+
+void CableOverlay::drawSignal (juce::Graphics& g, const CableVisual& visual) const
+{
+    if (! showsSignal (visual))
         return;
 
     const auto curve = makeCableCurve (visual.start, visual.end);
     const juce::Colour colour (visual.colour);
+    const float t = signalStrength (visual);
 
     if (visual.isAudio)
     {
-        const float t = std::min (0.25f * visual.level, 1.0f);
-        if (t < 0.02f)
-            return;
 
         const auto signal = currentTheme.signalColourA.interpolatedWith (currentTheme.signalColourB, visual.colourMix);
         g.setColour (signal.withAlpha (0.4f * t + 0.1f));
@@ -207,10 +343,6 @@ void CableOverlay::drawSignal (juce::Graphics& g, const CableVisual& visual) con
     }
     else
     {
-        const float t = std::min (0.1f * visual.level, 1.0f);
-        if (t < 0.02f)
-            return;
-
         g.setColour (colour.brighter (0.45f).withAlpha (0.45f * t + 0.12f));
         g.strokePath (sampleCableBezier (curve, 0.0f, 1.0f, 24), roundStroke (3.5f * t + 4.0f));
     }

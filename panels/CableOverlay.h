@@ -62,6 +62,22 @@ public:
     void drawCableShadow (juce::Graphics& g, juce::Point<float> start, juce::Point<float> end, juce::Colour colour,
                           float thickness, float drop) const;
 
+    // Whether the signal animation draws anything on the cable: a level above its kind's
+    // threshold, or pulses in flight, on a cable that has telemetry.
+    static bool showsSignal (const CableVisual& visual);
+
+    // Columns side by side along a cable between two points, together holding everything drawn
+    // within the margin of its curve; for a long cable far fewer pixels than its bounds.
+    // The margin is how far from the curve anything drawn lies at most.
+    std::vector<juce::Rectangle<int>> cableReach (juce::Point<float> start, juce::Point<float> end, float margin) const;
+
+    // How far from its curve the signal animation draws on a cable; 0 when it draws nothing.
+    static float signalReach (const CableVisual& visual);
+
+    // Adds the cable's region within that distance of its curve, rounded out to whole cells of a
+    // 64-pixel grid, to the area (nothing for 0).
+    void addSignalArea (juce::RectangleList<int>& area, const CableVisual& visual, float reach) const;
+
     juce::Array<CableVisual> visuals;
     bool dragging = false;
     juce::Point<float> dragStart;

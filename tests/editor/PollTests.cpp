@@ -4,6 +4,7 @@
 #include "panels/ThrusterArrayPanel.h"
 #include "panels/TranslatorPanel.h"
 #include "support/EditorFixture.h"
+#include "support/RepaintRecorder.h"
 
 using namespace vexlor;
 using namespace vexlor::test;
@@ -381,4 +382,107 @@ TEST_F (Poll, theAuroraFinishDriftsWithEveryTickWhileTheEditorIsOpenAndStopsWhen
     const auto still = currentTheme.accent;
     tick (20);
     EXPECT_EQ (currentTheme.accent, still);
+}
+
+TEST_F (Poll, withFlowOnOnlyTheSignalsThatMovedAreDrawnAgainAndOnlyAlongTheirCables)
+{
+    openOnTheDefaultPatch();
+    auto& t = telemetry();
+    overlay().visuals.clearQuick();
+    struct Placed
+    {
+        int slot;
+        bool isAudio, isGate;
+        juce::Point<float> start, end;
+    };
+    const Placed placed[] = { { 2, true, false, { 100, 100 }, { 700, 300 } },
+                              { 3, false, true, { 900, 120 }, { 1000, 140 } },
+                              { 4, false, false, { 300, 600 }, { 400, 650 } } };
+    for (const auto& p : placed)
+    {
+        CableVisual visual;
+        visual.cableIndex = p.slot;
+        visual.isAudio = p.isAudio;
+        visual.isGate = p.isGate;
+        visual.start = p.start;
+        visual.end = p.end;
+        visual.lastPulseCount = t.edgeCount[(size_t) p.slot].load();
+        overlay().visuals.add (visual);
+        t.peak[(size_t) p.slot].store (5.0f);
+        t.scope[(size_t) p.slot].fill (1.0f);
+    }
+    overlay().animateSignals = true;
+    tick();
+
+    // Around the cable, to the 64-pixel cells the repaints are rounded out to.
+    const auto reachOf = [&] (int i)
+    {
+        const auto& visual = overlay().visuals.getReference (i);
+        return juce::RectangleList<int> (cableBounds (visual.start, visual.end).expanded (64));
+    };
+    const auto repaintedByATick = [&]
+    {
+        RepaintRecorder recorder (overlay());
+        tick();
+        return recorder.areas;
+    };
+
+    EXPECT_TRUE (repaintedByATick().isEmpty()) << "nothing moved";
+
+    t.scope[2][10] = -3.0f;
+    auto areas = repaintedByATick();
+    EXPECT_FALSE (areas.isEmpty());
+    auto outside = areas;
+    outside.subtract (reachOf (0));
+    EXPECT_TRUE (outside.isEmpty()) << "only along the audio cable whose trace moved";
+    EXPECT_LT (areas.getBounds().getHeight(), overlay().getHeight() / 2);
+    EXPECT_LT (areas.getBounds().getWidth(), overlay().getWidth() / 2);
+
+    t.peak[4].store (2.0f);
+    areas = repaintedByATick();
+    outside = areas;
+    outside.subtract (reachOf (2));
+    EXPECT_FALSE (areas.isEmpty());
+    EXPECT_TRUE (outside.isEmpty()) << "only along the control voltage whose level moved";
+
+    // A pulse travels for 14 ticks, drawn again at every one of them, and then the cable rests.
+    t.edgeCount[3].store (t.edgeCount[3].load() + 1);
+    for (int i = 0; i < 14; ++i)
+    {
+        areas = repaintedByATick();
+        outside = areas;
+        outside.subtract (reachOf (1));
+        EXPECT_FALSE (areas.isEmpty()) << "tick " << i;
+        EXPECT_TRUE (outside.isEmpty()) << "tick " << i;
+    }
+    EXPECT_TRUE (overlay().visuals.getReference (1).pulses.isEmpty());
+    EXPECT_TRUE (repaintedByATick().isEmpty());
+
+    // A signal falling silent is drawn once more, without its glow.
+    t.peak[2].store (0.0f);
+    EXPECT_FALSE (repaintedByATick().isEmpty());
+    EXPECT_TRUE (repaintedByATick().isEmpty());
+
+    // Signals moving over much of the cabinet repaint the whole layer at once.
+    const auto size = overlay().getLocalBounds().toFloat();
+    for (int slot = 10; slot < 40; ++slot)
+    {
+        CableVisual visual;
+        visual.cableIndex = slot;
+        visual.isAudio = true;
+        const float y = size.getHeight() * (float) (slot - 10) / 30.0f;
+        visual.start = { 10.0f, y };
+        visual.end = { size.getWidth() - 10.0f, y };
+        overlay().visuals.add (visual);
+        t.peak[(size_t) slot].store (5.0f);
+        t.scope[(size_t) slot].fill (2.0f);
+    }
+    areas = repaintedByATick();
+    EXPECT_EQ (areas.getNumRectangles(), 1);
+    EXPECT_EQ (areas.getBounds(), overlay().getLocalBounds());
+
+    // With FLOW off the poll leaves the cables alone.
+    overlay().animateSignals = false;
+    t.peak[2].store (5.0f);
+    EXPECT_TRUE (repaintedByATick().isEmpty());
 }

@@ -319,3 +319,158 @@ TEST_F (CableOverlayDrawing, theDropHintShowsTheTargetBayAndALabelBoxThatSaysWha
     overlay.hintShown = false;
     EXPECT_TRUE (sameImage (render(), nothing));
 }
+
+namespace
+{
+// Cables of every shape: level, rising, falling, steep, right to left, near the floor, a point.
+const std::pair<juce::Point<float>, juce::Point<float>> cableShapes[] = {
+    { { 100, 100 }, { 200, 100 } }, { { 400, 300 }, { 120, 80 } },  { { 300, 50 }, { 310, 500 } },
+    { { 50, 580 }, { 700, 585 } },  { { 600, 590 }, { 100, 200 } }, { { 250.5f, 250.5f }, { 250.5f, 250.5f } },
+    { { 20, 30 }, { 780, 560 } },
+};
+
+// An audio cable whose scope trace swings to the full 14 pixels on both sides.
+CableVisual loudAudioCable (juce::Point<float> start, juce::Point<float> end)
+{
+    CableVisual visual;
+    visual.start = start;
+    visual.end = end;
+    visual.colour = blue.getARGB();
+    visual.isAudio = true;
+    visual.level = 5.0f;
+    visual.colourMix = 0.5f;
+    for (int i = 0; i < 64; ++i)
+        visual.scope[i] = (i % 2 == 0 ? 10.0f : -10.0f);
+    return visual;
+}
+
+int pixelsOutside (const juce::Image& a, const juce::Image& b, const std::vector<juce::Rectangle<int>>& boxes)
+{
+    int outside = 0;
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            if (a.getPixelAt (x, y) != b.getPixelAt (x, y)
+                && std::none_of (boxes.begin(), boxes.end(), [&] (auto& box) { return box.contains (x, y); }))
+                ++outside;
+    return outside;
+}
+} // namespace
+
+TEST_F (CableOverlayDrawing, theColumnsOfACablesReachHoldEverythingDrawnForItAndNeverOverlap)
+{
+    overlay.setSize (800, 600);
+    overlay.animateSignals = true;
+    const auto nothing = render (juce::Colours::transparentBlack);
+
+    for (const auto& [start, end] : cableShapes)
+    {
+        SCOPED_TRACE (start.toString() + " to " + end.toString());
+        overlay.visuals.clear();
+        overlay.visuals.add (loudAudioCable (start, end));
+        auto& visual = overlay.visuals.getReference (0);
+
+        const auto boxes = overlay.cableReach (start, end, 16.0f);
+        for (size_t i = 0; i < boxes.size(); ++i)
+            for (size_t j = i + 1; j < boxes.size(); ++j)
+                EXPECT_FALSE (boxes[i].intersects (boxes[j])) << boxes[i].toString() << " and " << boxes[j].toString();
+
+        overlay.animateSignals = false;
+        const auto still = render (juce::Colours::transparentBlack);
+        EXPECT_EQ (pixelsOutside (still, nothing, boxes), 0) << "the cable, its shadow and plugs";
+
+        // Each kind of signal changes pixels only within its own, smaller reach.
+        overlay.animateSignals = true;
+        EXPECT_EQ (pixelsOutside (render (juce::Colours::transparentBlack), still, overlay.cableReach (start, end, CableOverlay::signalReach (visual))), 0)
+            << "the loudest scope trace";
+
+        visual.isAudio = false;
+        visual.level = 10.0f;
+        EXPECT_EQ (pixelsOutside (render (juce::Colours::transparentBlack), still, overlay.cableReach (start, end, CableOverlay::signalReach (visual))), 0)
+            << "the strongest control voltage";
+
+        visual.isGate = true;
+        visual.pulses.addArray ({ -0.06f, 0.0f, 0.3f, 0.55f, 1.0f, 1.02f });
+        EXPECT_EQ (pixelsOutside (render (juce::Colours::transparentBlack), still, overlay.cableReach (start, end, CableOverlay::signalReach (visual))), 0)
+            << "gate pulses at the ends and between";
+    }
+}
+
+TEST_F (CableOverlayDrawing, paintingAFewSmallAreasLaysDownThereWhatAWholePaintDoes)
+{
+    overlay.setSize (800, 600);
+    overlay.animateSignals = true;
+    for (const auto& [start, end] : cableShapes)
+        overlay.visuals.add (loudAudioCable (start, end));
+    overlay.visuals.getReference (2).isAudio = false;
+    overlay.visuals.getReference (3).isAudio = false;
+    overlay.visuals.getReference (3).isGate = true;
+    overlay.visuals.getReference (3).pulses.add (0.4f);
+    overlay.dragging = true;
+    overlay.dragStart = { 700, 100 };
+    overlay.dragEnd = { 500, 400 };
+
+    // Lamp-sized areas scattered over the cables and their crossings, and one wide band.
+    juce::RectangleList<int> areas;
+    for (const auto& at : { juce::Point<int> { 150, 125 }, { 300, 200 }, { 305, 300 }, { 400, 560 }, { 600, 250 },
+                            { 250, 250 }, { 120, 80 }, { 690, 110 } })
+        areas.add (juce::Rectangle<int> (24, 24).withCentre (at));
+    areas.add ({ 0, 400, 800, 40 });
+
+    // At the zoom of one and at zooms that put the areas' edges between the screen's pixels.
+    for (const float zoom : { 1.0f, 0.64f, 1.37f })
+    {
+        SCOPED_TRACE (zoom);
+        const auto scale = juce::AffineTransform::scale (zoom);
+        const int w = (int) std::ceil (800.0f * zoom), h = (int) std::ceil (600.0f * zoom);
+        const auto paintScaled = [&] (const std::function<void (juce::Graphics&)>& drawing)
+        {
+            juce::Image image (juce::Image::ARGB, w, h, true);
+            juce::Graphics g (image);
+            g.fillAll (caseGrey);
+            g.addTransform (scale);
+            drawing (g);
+            return image;
+        };
+        const auto whole = paintScaled ([&] (juce::Graphics& g) { overlay.paint (g); });
+        const auto partial = paintScaled ([&] (juce::Graphics& g)
+        {
+            g.reduceClipRegion (areas);
+            overlay.paint (g);
+        });
+
+        // Without the signals, the whole paint is every cable drawn alone, one after the other.
+        overlay.animateSignals = false;
+        const auto still = paintScaled ([&] (juce::Graphics& g) { overlay.paint (g); });
+        const auto drawnAlone = paintScaled ([&] (juce::Graphics& g)
+        {
+            for (const auto& v : overlay.visuals)
+                overlay.drawCableShadow (g, v.start, v.end, juce::Colours::black.withAlpha (0.26f), 6.5f, 3.0f);
+            for (const auto& v : overlay.visuals)
+                overlay.drawCable (g, v.start, v.end, juce::Colour (v.colour), 1.0f);
+            overlay.drawCableShadow (g, overlay.dragStart, overlay.dragEnd, juce::Colours::black.withAlpha (0.18f), 6.5f, 3.0f);
+            overlay.drawCable (g, overlay.dragStart, overlay.dragEnd, juce::Colour (overlay.dragColour), 0.8f);
+        });
+        overlay.animateSignals = true;
+        int differing = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                if (colourDistance (still.getPixelAt (x, y), drawnAlone.getPixelAt (x, y)) > 4)
+                    ++differing;
+        EXPECT_EQ (differing, 0) << "the whole paint";
+
+        juce::RectangleList<int> onScreen;
+        for (const auto& area : areas)
+            onScreen.add (area.transformedBy (scale));
+
+        // The renderer may round a colour a step differently, for each layer laid down, on the
+        // last pixel before the right edge of a clip; nothing drawn may go missing, spill over or
+        // be laid down twice.
+        int wrong = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                if (colourDistance (partial.getPixelAt (x, y), onScreen.containsPoint (x, y) ? whole.getPixelAt (x, y) : caseGrey) > 4)
+                    ++wrong;
+        EXPECT_EQ (wrong, 0);
+    }
+    saveSnapshot (overlay, "cable-overlay-every-shape");
+}

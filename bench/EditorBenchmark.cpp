@@ -1,0 +1,280 @@
+// Opens the editor on a full 24-bay cabinet playing a random patch and reports the CPU time of one
+// tick of its 30 Hz poll, together with the painting that tick asks for, separately for idle and
+// playing ticks and with the cable FLOW animation off and on.
+//
+//   kzta_editor_bench [--ticks N] [--seed S] [--flow on|off]
+//
+// The editor is shown in no window, so no display is needed: a window's peer collects the areas
+// that components ask to have repainted and paints them into an image with JUCE's software
+// renderer, clipped to those areas, before it copies them to the screen; this does the same with
+// the editor's repaints, in the same calls, and leaves out only the copy to the screen, which is
+// the X server's work. The audio runs between ticks as the audio thread would, and is not timed.
+//
+// Three kinds of tick: playing (audio with a phrase of chords before each tick), quiet (three
+// seconds after the last note, the engine still running, so that what the patch plays by itself
+// still moves) and idle (no audio between ticks: nothing changes, as with nothing playing).
+
+#include "editor/VexlorEditor.h"
+#include "engine/CabinetLayout.h"
+#include "tests/support/RepaintRecorder.h"
+#include "tests/support/TemporaryHome.h"
+#include <ctime>
+#include <iostream>
+
+namespace
+{
+constexpr double sampleRate = 48000.0;
+constexpr int blockSize = 256;
+constexpr int samplesPerTick = 1600; // the poll's 30 Hz at 48 kHz
+
+double threadCpuSeconds()
+{
+    timespec t {};
+    clock_gettime (CLOCK_THREAD_CPUTIME_ID, &t);
+    return (double) t.tv_sec + (double) t.tv_nsec * 1.0e-9;
+}
+
+// What a window's peer does with repaints: it gathers the areas asked for and, once per frame,
+// paints them all into one image of their bounds with the software renderer, clipped to them.
+class PeerStandIn
+{
+public:
+    explicit PeerStandIn (juce::Component& c) : component (c), stale (c) {}
+
+    // Paints what went stale since the last frame; returns the number of pixels painted.
+    juce::int64 paintFrame()
+    {
+        const auto region = stale.areas;
+        stale.areas.clear();
+        const auto total = region.getBounds().getIntersection (component.getLocalBounds());
+        if (total.isEmpty())
+            return 0;
+
+        if (image.getWidth() < total.getWidth() || image.getHeight() < total.getHeight())
+            image = juce::Image (juce::Image::ARGB, total.getWidth(), total.getHeight(), true);
+
+        auto clip = region;
+        clip.offsetAll (-total.getX(), -total.getY());
+        juce::int64 pixels = 0;
+        for (const auto& area : clip)
+        {
+            image.clear (area);
+            pixels += (juce::int64) area.getWidth() * area.getHeight();
+        }
+
+        juce::LowLevelGraphicsSoftwareRenderer context (image, -total.getPosition(), clip);
+        juce::Graphics g (context);
+        component.paintEntireComponent (g, true);
+        return pixels;
+    }
+
+private:
+    juce::Component& component;
+    vexlor::test::RepaintRecorder stale; // the areas asked for; painting goes through paintEntireComponent
+    juce::Image image;
+};
+
+// The processor's audio between two ticks, with or without the phrase: a chord of three notes
+// every half second, held for a third of a second, walking through four chords.
+class Player
+{
+public:
+    explicit Player (VexlorProcessor& p) : processor (p) {}
+
+    void playOneTick (bool withNotes)
+    {
+        const auto end = position + samplesPerTick;
+        while (position < end)
+        {
+            const int n = (int) juce::jmin ((juce::int64) blockSize, end - position);
+            midi.clear();
+            if (withNotes)
+                addChordEvents (n);
+
+            juce::AudioBuffer<float> view (buffer.getArrayOfWritePointers(), 2, n);
+            processor.processBlock (view, midi);
+            position += n;
+        }
+    }
+
+    // Lets every held note go, so that the next phrase starts clean.
+    void releaseAll()
+    {
+        midi.clear();
+        for (const int note : held)
+            midi.addEvent (juce::MidiMessage::noteOff (1, note), 0);
+        held.clear();
+        juce::AudioBuffer<float> view (buffer.getArrayOfWritePointers(), 2, blockSize);
+        processor.processBlock (view, midi);
+        position += blockSize;
+    }
+
+private:
+    void addChordEvents (int samples)
+    {
+        static constexpr int chords[4][3] = { { 48, 55, 64 }, { 45, 52, 60 }, { 41, 48, 57 }, { 43, 50, 59 } };
+        const auto period = (juce::int64) (sampleRate / 2.0);
+        const auto length = (juce::int64) (sampleRate / 3.0);
+
+        for (auto t = position; t < position + samples; ++t)
+        {
+            const auto offset = (int) (t - position);
+            if (t % period == length)
+            {
+                for (const int note : held)
+                    midi.addEvent (juce::MidiMessage::noteOff (1, note), offset);
+                held.clear();
+            }
+            else if (t % period == 0)
+            {
+                for (const int note : chords[(size_t) ((t / period) % 4)])
+                {
+                    midi.addEvent (juce::MidiMessage::noteOn (1, note, 0.8f), offset);
+                    held.push_back (note);
+                }
+            }
+        }
+    }
+
+    VexlorProcessor& processor;
+    juce::AudioBuffer<float> buffer { 2, blockSize };
+    juce::MidiBuffer midi;
+    std::vector<int> held;
+    juce::int64 position = 0;
+};
+
+struct TickCost
+{
+    double pollMilliseconds = 0.0;
+    double paintMilliseconds = 0.0;
+    double paintedPixels = 0.0;
+};
+
+int argumentAfter (const juce::StringArray& args, const juce::String& name, int fallback)
+{
+    const int i = args.indexOf (name);
+    return i >= 0 && i + 1 < args.size() ? args[i + 1].getIntValue() : fallback;
+}
+
+int occupiedBays (VexlorProcessor& processor)
+{
+    int bays = 0;
+    const int size = processor.getCabinetSize();
+    for (const auto& entry : processor.getCabinetLayout())
+        if (entry.bay < size)
+            bays += vexlor::cabinet::moduleSlotWidth (entry.key);
+    return bays;
+}
+} // namespace
+
+int main (int argc, char* argv[])
+{
+    juce::StringArray args;
+    for (int i = 1; i < argc; ++i)
+        args.add (argv[i]);
+    if (args.contains ("--help"))
+    {
+        std::cout << "usage: kzta_editor_bench [--ticks N] [--seed S] [--flow on|off]   (needs no display)\n";
+        return 0;
+    }
+    const int ticks = juce::jmax (1, argumentAfter (args, "--ticks", 300));
+    const int seed = argumentAfter (args, "--seed", 7);
+    const auto only = args.contains ("--flow") ? args[args.indexOf ("--flow") + 1] : juce::String();
+
+    // The editor reads settings and preset folders: they come from an empty home of its own.
+    vexlor::test::TemporaryHome home;
+    juce::ScopedJuceInitialiser_GUI gui;
+
+    VexlorProcessor processor;
+    processor.setRateAndBufferSizeDetails (sampleRate, blockSize);
+    processor.prepareToPlay (sampleRate, blockSize);
+    auto state = processor.getParameterState().state;
+    state.setProperty ("opened", true, nullptr);
+    state.setProperty ("zoom", 1.0, nullptr);
+    processor.setCabinetSize (24);
+    processor.generateRandomPatch (seed, false);
+
+    VexlorEditor editor (processor);
+    editor.setVisible (true);
+    editor.setSize (editor.getDesignWidth(), editor.getDesignHeight());
+    PeerStandIn peer (editor);
+    Player player (processor);
+
+    juce::TextButton* flowButton = nullptr;
+    for (auto* child : editor.getContent().getChildren())
+        if (auto* button = dynamic_cast<juce::TextButton*> (child); button != nullptr && button->getButtonText() == "FLOW")
+            flowButton = button;
+    if (flowButton == nullptr)
+    {
+        std::cerr << "the editor has no FLOW button\n";
+        return 1;
+    }
+
+    std::cout << "Editor on a " << processor.getCabinetSize() << "-bay cabinet, " << occupiedBays (processor)
+              << " bays racked, " << processor.createCableSnapshot().size() << " cables, random patch " << seed
+              << " (" << state.getProperty ("patchIdea").toString() << "), " << editor.getWidth() << " x "
+              << editor.getHeight() << " pixels at zoom 1; " << ticks << " ticks each\n\n";
+
+    enum class Audio { stopped, noNotes, phrase };
+    const auto runTicks = [&] (int count, Audio audio)
+    {
+        TickCost cost;
+        for (int t = 0; t < count; ++t)
+        {
+            if (audio != Audio::stopped)
+                player.playOneTick (audio == Audio::phrase);
+
+            const double start = threadCpuSeconds();
+            editor.timerCallback();
+            const double polled = threadCpuSeconds();
+            cost.paintedPixels += (double) peer.paintFrame();
+            const double painted = threadCpuSeconds();
+
+            cost.pollMilliseconds += (polled - start) * 1000.0;
+            cost.paintMilliseconds += (painted - polled) * 1000.0;
+        }
+        cost.pollMilliseconds /= count;
+        cost.paintMilliseconds /= count;
+        cost.paintedPixels /= count;
+        return cost;
+    };
+
+    // The first frame paints everything and fills the panels' face caches; it is not a tick's cost.
+    peer.paintFrame();
+
+    struct Phase
+    {
+        const char* name;
+        Audio audio;
+        int warmUpTicks;
+    };
+    // Playing first; then three seconds after the last note with the engine running; then the
+    // engine stopped, once the last pulses have run off the cables.
+    const Phase phases[] = { { "playing", Audio::phrase, 30 }, { "quiet", Audio::noNotes, 90 }, { "idle", Audio::stopped, 15 } };
+
+    std::printf ("%-6s %-8s %12s %10s %10s %15s\n", "FLOW", "ticks", "ms per tick", "poll ms", "paint ms", "pixels painted");
+    for (const bool flow : { false, true })
+    {
+        if (only.isNotEmpty() && only != (flow ? "on" : "off"))
+            continue;
+
+        flowButton->setToggleState (flow, juce::dontSendNotification);
+        editor.onFlowClicked();
+
+        for (const auto& phase : phases)
+        {
+            if (phase.audio != Audio::phrase)
+                player.releaseAll();
+            runTicks (phase.warmUpTicks, phase.audio == Audio::stopped ? Audio::noNotes : phase.audio);
+            if (phase.audio == Audio::stopped)
+                runTicks (phase.warmUpTicks, phase.audio);
+
+            const auto cost = runTicks (ticks, phase.audio);
+            std::printf ("%-6s %-8s %12.3f %10.3f %10.3f %15.0f\n", flow ? "on" : "off", phase.name,
+                         cost.pollMilliseconds + cost.paintMilliseconds, cost.pollMilliseconds, cost.paintMilliseconds,
+                         cost.paintedPixels);
+        }
+    }
+    std::cout << "\nCPU time of this thread per tick: the poll, then painting what it marked for repaint.\n";
+    return 0;
+}
