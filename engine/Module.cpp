@@ -1,5 +1,5 @@
 #include "engine/Module.h"
-#include <bit>
+#include "modules/Dsp.h"
 
 namespace vexlor
 {
@@ -28,10 +28,7 @@ void Module::clearOutputs (int n) noexcept
 bool Module::isSilentInput (int port, int n) const noexcept
 {
     const auto& input = inputs[(size_t) port];
-    std::uint32_t bits = 0;
-    for (int i = 0; i < clipToBuffer (n, input.buffer); ++i)
-        bits |= std::bit_cast<std::uint32_t> (input.buffer[(size_t) i]);
-    return bits == 0;
+    return dsp::isExactSilence (input.buffer.data(), clipToBuffer (n, input.buffer));
 }
 
 std::atomic<float>* Module::parameter (juce::AudioProcessorValueTreeState& state, const juce::String& suffix) const
