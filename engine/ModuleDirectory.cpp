@@ -55,6 +55,16 @@ juce::String VexlorProcessor::moduleNameForParameter (const juce::String& parame
     return {};
 }
 
+juce::String VexlorProcessor::owningModuleAmong (const juce::String& parameterId, const juce::StringArray& keys) const
+{
+    // Most ids start with no listed key at all, which spares them the owner's lookup.
+    if (std::none_of (keys.begin(), keys.end(), [&parameterId] (const juce::String& key) { return parameterId.startsWith (key); }))
+        return {};
+
+    auto owner = moduleNameForParameter (parameterId);
+    return keys.contains (owner) ? owner : juce::String();
+}
+
 ModuleSettings VexlorProcessor::getModuleParameterValues (const juce::String& key) const
 {
     ModuleSettings settings;

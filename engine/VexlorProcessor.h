@@ -86,6 +86,9 @@ public:
     int moduleIndexForName (const juce::String& key) const;
     juce::String moduleNameAt (int index) const;
     juce::String moduleNameForParameter (const juce::String& parameterId) const;
+    // The listed module that owns the parameter, else empty: osc1 listed without osc12 does not
+    // own osc12's knobs.
+    juce::String owningModuleAmong (const juce::String& parameterId, const juce::StringArray& keys) const;
     ModuleSettings getModuleParameterValues (const juce::String& key) const;
     void setModuleParameterValues (const juce::String& key, const ModuleSettings& settings);
     void resetModuleParameters (const juce::String& key);

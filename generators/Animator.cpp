@@ -92,15 +92,11 @@ void VexlorProcessor::Animator::pickKnobs (bool keep)
         if (dynamic_cast<juce::AudioParameterFloat*> (p) == nullptr)
             continue;
 
-        // The racked module with the longest key the id starts with: osc12's knobs belong to
-        // osc12 when it is racked, and move with osc1 when only osc1 is.
+        // A knob moves with the racked module that owns it: osc12's knobs stay still while only
+        // osc1 is racked.
         const auto id = parameter->getParameterID();
-        const juce::String* module = nullptr;
-        for (const auto& key : cabinetKeys)
-            if (id.startsWith (key) && (module == nullptr || key.length() > module->length()))
-                module = &key;
-
-        if (module == nullptr || ! isKnobFree (id))
+        const auto module = processor.owningModuleAmong (id, cabinetKeys);
+        if (module.isEmpty() || ! isKnobFree (id))
             continue;
 
         if (const auto kept = previous.find (parameter); kept != previous.end())
@@ -113,7 +109,7 @@ void VexlorProcessor::Animator::pickKnobs (bool keep)
         knob.parameter = parameter;
         knob.centre = parameter->getValue();
         knob.depth = 0.3f * amount;
-        knob.baseRate = (0.6f + 0.8f * (variance + 0.2f) * random.nextFloat()) * moduleRates[*module];
+        knob.baseRate = (0.6f + 0.8f * (variance + 0.2f) * random.nextFloat()) * moduleRates[module];
         knob.rate = knob.baseRate * speed;
 
         // The limits always hold the current value; a knob at the top starts by moving down.

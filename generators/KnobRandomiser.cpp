@@ -50,16 +50,6 @@ bool isStepValue (const juce::String& id)
             return false;
     return true;
 }
-
-bool isOwnedByListedModule (const VexlorProcessor& processor, const juce::String& id, const juce::StringArray& keys)
-{
-    // A cheap look for any listed key at the front first; the owner decides, so osc1 does not
-    // claim osc12's knobs.
-    for (const auto& key : keys)
-        if (id.startsWith (key))
-            return keys.contains (processor.moduleNameForParameter (id));
-    return false;
-}
 } // namespace
 
 void randomiseKnobs (VexlorProcessor& processor, juce::Random& random, const juce::StringArray& keys,
@@ -75,7 +65,7 @@ void randomiseKnobs (VexlorProcessor& processor, juce::Random& random, const juc
             continue;
 
         const auto id = knob->getParameterID();
-        if (! isOwnedByListedModule (processor, id, keys) || held.count (id) != 0)
+        if (processor.owningModuleAmong (id, keys).isEmpty() || held.count (id) != 0)
             continue;
 
         float target = 0.0f;

@@ -132,7 +132,6 @@ TEST_F (Animation, movesOnlyFreeContinuousKnobsOfRackedModules)
 
     EXPECT_NE (entry ("osc1.timbre"), nullptr);
     EXPECT_NE (entry ("envA2.decay"), nullptr);
-    EXPECT_NE (entry ("osc12.timbre"), nullptr) << "osc12 is unracked, its id starts with osc1";
     EXPECT_EQ (entry ("envA1.attack"), nullptr) << "held";
     EXPECT_EQ (entry ("osc1.transpose"), nullptr) << "a whole-number knob";
     EXPECT_EQ (entry ("envA1.mode"), nullptr) << "a choice";
@@ -147,21 +146,31 @@ TEST_F (Animation, movesOnlyFreeContinuousKnobsOfRackedModules)
     EXPECT_EQ (processor->createStateXml()->toString(), before);
 }
 
-// osc10 is not racked but its id starts with osc1: its knobs move at osc1's module rate. The
-// draws run: osc1's rate, envA's rate, osc1's six continuous knobs, then osc10.coarse.
-TEST_F (Animation, anUnrackedNamesakeMovesAtItsRackedPrefixsRate)
+// osc10's and osc12's ids start with osc1, but their knobs are their own: unracked they stay
+// still, racked they move at their own module's rate. With osc1 and osc10 racked the draws run:
+// the two module rates, osc1's six continuous knobs, then osc10.coarse.
+TEST_F (Animation, aNamesakesKnobsMoveOnlyWithTheirOwnModule)
 {
     rack ({ "osc1", "envA" });
     processor->setAnimationOn (true);
+    EXPECT_NE (entry ("osc1.coarse"), nullptr);
+    EXPECT_EQ (entry ("osc10.coarse"), nullptr);
+    EXPECT_EQ (entry ("osc12.timbre"), nullptr);
+
+    processor->setAnimationOn (false);
+    rack ({ "osc1", "osc10" });
+    processor->setAnimationOn (true);
 
     juce::Random seed ((juce::int64) 2654435761u);
-    const float osc1Rate = 0.03f + 0.12f * 0.75f * seed.nextFloat();
-    for (int draw = 0; draw < 7; ++draw)
+    seed.nextFloat();
+    const float osc10Rate = 0.03f + 0.12f * 0.75f * seed.nextFloat();
+    for (int draw = 0; draw < 6; ++draw)
         seed.nextFloat();
-    const float expected = (0.6f + 0.8f * 0.7f * seed.nextFloat()) * osc1Rate;
+    const float expected = (0.6f + 0.8f * 0.7f * seed.nextFloat()) * osc10Rate;
 
     ASSERT_NE (entry ("osc10.coarse"), nullptr);
     EXPECT_FLOAT_EQ (entry ("osc10.coarse")->baseRate, expected);
+    EXPECT_EQ (entry ("osc12.timbre"), nullptr);
 }
 
 TEST_F (Animation, limitsHoldTheCurrentValueAndAKnobAtTheTopStartsDownward)
