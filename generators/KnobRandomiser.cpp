@@ -39,16 +39,12 @@ SafeWindow safeWindowFor (const juce::String& id)
     return {};
 }
 
-// The sequencers' stage values (".s1" ...), not the other names that begin with "s".
+// The sequencers' stage values: ".s" and the stage's number ("seqA.s1", "rotA.s12"). The stage
+// count ".steps", ".slots" and the other names that begin with "s" move like any knob.
 bool isStepValue (const juce::String& id)
 {
-    if (! id.contains (".s"))
-        return false;
-
-    for (auto* other : { ".sym", ".size", ".skew", ".swing", ".shift" })
-        if (id.endsWith (other))
-            return false;
-    return true;
+    const auto suffix = id.fromLastOccurrenceOf (".", false, false);
+    return suffix.length() > 1 && suffix[0] == 's' && suffix.substring (1).containsOnly ("0123456789");
 }
 } // namespace
 

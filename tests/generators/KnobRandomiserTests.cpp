@@ -126,6 +126,30 @@ TEST_F (KnobRandomiser, melodicStepsSnapToAFifteenStepGridAndSwitchesNeverMove)
     EXPECT_GT (std::abs (grid - std::round (grid)), 1.0e-4f) << "without melodic the stage moves freely";
 }
 
+// The stage counts and the other knobs whose names begin with "s" are no stage values: melodic
+// or not, a small amount moves them by at most one of their whole steps.
+TEST_F (KnobRandomiser, aStageCountKeepsItsSettingBeyondASmallVariation)
+{
+    struct Case
+    {
+        const char* id;
+        float start;
+    };
+    const Case cases[] = { { "seqA.steps", 10.0f }, { "seqB.steps", 4.0f }, { "rotA.steps", 6.0f }, { "prgA.slots", 5.0f } };
+
+    for (const auto& c : cases)
+    {
+        auto* parameter = processor->getParameterState().getParameter (c.id);
+        for (int seed = 0; seed < 20; ++seed)
+        {
+            parameter->setValueNotifyingHost (parameter->convertTo0to1 (c.start));
+            juce::Random random (seed);
+            randomiseKnobs (*processor, random, { processor->moduleNameForParameter (c.id) }, 0.05f, true, {});
+            EXPECT_LE (std::abs (value (c.id) - c.start), 1.0f) << c.id << " with seed " << seed;
+        }
+    }
+}
+
 TEST_F (KnobRandomiser, reknobMovesTheCabinetsKnobsAndSaysSo)
 {
     state().setProperty ("patchName", "Copper Tide", nullptr);
