@@ -70,8 +70,9 @@ void BulkheadPanel::resized()
 
 void BulkheadPanel::paintContents (juce::Graphics& g)
 {
+    // Each box ends clear of the tab that captions the next one.
     for (int b = 0; b < numBays; ++b)
-        drawSection (g, { 8, 46 + bandPitch * b, 284, 92 },
+        drawSection (g, { 8, 46 + bandPitch * b, 284, 90 },
                      "BAY " + juce::String (b + 1) + (carriesAudio (b) ? "  AUDIO" : "  CV"));
 }
 

@@ -10,7 +10,8 @@ namespace
 // ids put the channel number between the instance key and the suffix.
 constexpr int rowPitch = 52;
 
-const KnobRow levelRow { "LEVEL", ".level", { 52, 46, 52, 56 } };
+// A level knob fills its channel's row, level with the pan knob beside it.
+const KnobRow levelRow { "LEVEL", ".level", { 52, 48, 52, 52 } };
 const KnobRow panRow { "PAN", ".pan", { 108, 48, 48, 52 } };
 const juce::Rectangle<int> firstInputJack { 12, 54, Jack::width, Jack::height };
 const juce::Rectangle<int> firstChannelLamp { 162, 56, 20, 20 };

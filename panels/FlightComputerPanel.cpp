@@ -66,7 +66,7 @@ void FlightComputerPanel::paintContents (juce::Graphics& g)
     const auto& t = currentTheme;
 
     drawSection (g, { 8, 40, w - 16, 150 }, "PROGRAM");
-    drawSection (g, { 8, 200, w - 16, 156 }, "SLOTS");
+    drawSection (g, { 8, 200, w - 16, 152 }, "SLOTS"); // clear of the CONTROL tab
     drawSection (g, { 8, 358, w - 16, 66 }, "CONTROL");
 
     g.setColour (t.legend);

@@ -32,7 +32,7 @@ const FlightPathPanel::Row::Layout rowLayout {
     { 536, 10, 48, 22 },
     { 368, 10, 52, 22 },
     { 424, 10, 108, 22 },
-    { { { 266, 0 }, { 306, 0 }, { 346, 0 } } },
+    { { { 262, 0 }, { 298, 0 }, { 334, 0 } } }, // PULSE ends where the root box begins
     stagesPerRow,
     [] (int k) { return juce::Rectangle<int> (14 + 36 * k, 84, 34, 34); },
     [] (int k) { return juce::Rectangle<int> (21 + 36 * k, 62, 20, 20); },

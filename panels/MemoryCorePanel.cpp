@@ -27,11 +27,12 @@ const JackRow looperJacks[] {
     { "BAR", 2, 1, PortKind::gate, { 268, 290 } },
 };
 
+// TAKE ends clear of the TRANSPORT tab below it; IN / OUT starts above its outputs' legend.
 const SectionRow looperSections[] {
     { { 8, 46, 570, 76 }, "LOOP" },
-    { { 8, 132, 570, 74 }, "TAKE" },
+    { { 8, 132, 570, 70 }, "TAKE" },
     { { 8, 208, 570, 38 }, "TRANSPORT" },
-    { { 8, 282, 570, 60 }, "IN / OUT" },
+    { { 8, 279, 570, 63 }, "IN / OUT" },
 };
 
 // The take strip, and the play position's travel along it.

@@ -65,7 +65,7 @@ void PrismPanel::paintContents (juce::Graphics& g)
     for (int c = 0; c < numChannels; ++c)
     {
         const auto t = 41 + 124 * c;
-        drawSection (g, { 8, t + 5, 284, 120 }, "CH " + juce::String (c + 1));
+        drawSection (g, { 8, t + 5, 284, 118 }, "CH " + juce::String (c + 1)); // clear of the next tab
 
         g.setColour (currentTheme.legend);
         g.setFont (juce::Font (7.0f));

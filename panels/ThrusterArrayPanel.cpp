@@ -70,9 +70,10 @@ void ThrusterArrayPanel::update (const ThrusterArray& module)
         channelLamps[c].follow (module.envLamps[c].load());
 }
 
+// Each box ends clear of the tab that captions the next one.
 void drawChannelSections (juce::Graphics& g)
 {
     for (int k = 1; k <= 4; ++k)
-        PanelBase::drawSection (g, { 8, 46 + bandPitch * (k - 1), 284, 92 }, "CH " + juce::String (k));
+        PanelBase::drawSection (g, { 8, 46 + bandPitch * (k - 1), 284, 90 }, "CH " + juce::String (k));
 }
 } // namespace vexlor

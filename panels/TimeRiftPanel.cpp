@@ -29,12 +29,12 @@ const Shown knobShown[TimeRiftPanel::numKnobs] {
 };
 
 const JackRow timeRiftJacks[] {
-    { "IN A", 0, 0, PortKind::audio, { 84, 332 } },
-    { "IN B", 1, 0, PortKind::audio, { 122, 332 } },
+    { "IN A", 0, 0, PortKind::audio, { 84, 330 } },
+    { "IN B", 1, 0, PortKind::audio, { 122, 330 } },
     { "CV A", 2, 0, PortKind::controlVoltage, { 84, 378 } },
     { "CV B", 3, 0, PortKind::controlVoltage, { 122, 378 } },
-    { "OUT A", 0, 1, PortKind::audio, { 206, 332 } },
-    { "OUT B", 1, 1, PortKind::audio, { 244, 332 } },
+    { "OUT A", 0, 1, PortKind::audio, { 206, 330 } },
+    { "OUT B", 1, 1, PortKind::audio, { 244, 330 } },
 };
 
 const SwitchRow syncRow { "SYNC", ".sync", { 14, 160, 54, 20 } };
@@ -47,7 +47,8 @@ const SectionRow timeRiftSections[] {
     { { 8, 322, 284, 104 }, "SIGNAL" },
 };
 
-const LegendRow timeRiftLegends[] { { "TIME CV", { 84, 368, 72, 9 }, 7.5f } };
+// Between the input jacks and the time-control jacks, clear of both.
+const LegendRow timeRiftLegends[] { { "TIME CV", { 84, 370, 72, 8 }, 7.5f } };
 } // namespace
 
 TimeRiftPanel::TimeRiftPanel (juce::AudioProcessorValueTreeState& state, CableHost* host, int moduleIndex,

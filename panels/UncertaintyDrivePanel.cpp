@@ -40,7 +40,7 @@ const SectionRow uncertaintySections[] {
     { { 8, 348, 284, 80 }, "HELD RANDOM" },
 };
 
-const LegendRow uncertaintyLegends[] { { "2^N STATES", { 152, 296, 66, 9 }, 7.5f } };
+const LegendRow uncertaintyLegends[] { { "2^N STATES", { 158, 296, 66, 9 }, 7.5f } };
 } // namespace
 
 UncertaintyDrivePanel::UncertaintyDrivePanel (juce::AudioProcessorValueTreeState& state, CableHost* cableHost,

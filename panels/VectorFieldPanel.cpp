@@ -11,7 +11,7 @@ namespace
 // row's input plus c.
 constexpr int rowPitch = 84;
 
-const KnobRow levelRow { "LEVEL", ".level", { 12, 50, 50, 56 } };
+const KnobRow levelRow { "LEVEL", ".level", { 12, 51, 50, 56 } }; // below the channel's tab
 const KnobRow angleRow { "ANGLE", ".angle", { 64, 52, 46, 52 } };
 const KnobRow radiusRow { "RADIUS", ".radius", { 112, 52, 46, 52 } };
 const KnobRow rateRow { "RATE", ".rate", { 160, 52, 46, 52 } };
@@ -90,8 +90,9 @@ const std::array<juce::Colour, 4>& VectorFieldPanel::sourceColours()
 
 void VectorFieldPanel::paintContents (juce::Graphics& g)
 {
+    // Each box ends clear of the tab that captions the next one.
     for (int k = 1; k <= numSources; ++k)
-        drawSection (g, { 8, 46 + rowPitch * (k - 1), 322, 80 }, "CH " + juce::String (k));
+        drawSection (g, { 8, 46 + rowPitch * (k - 1), 322, 78 }, "CH " + juce::String (k));
     drawSections (g, outputAndFieldSections);
 
     const auto field = fieldArea.toFloat();

@@ -18,9 +18,9 @@ const OscillatorPanel::Arrangement waveformReactor {
     {
         { "1.2V/OCT", WaveformReactor::pitchIn, 0, PortKind::controlVoltage, { 186, 168 } },
         { "TIMBRE", WaveformReactor::timbreIn, 0, PortKind::controlVoltage, { 226, 168 } },
-        { "MOD", WaveformReactor::modOscOut, 1, PortKind::audio, { 142, 390 } },
-        { "SINE", WaveformReactor::sineOut, 1, PortKind::audio, { 188, 390 } },
-        { "OUT", WaveformReactor::finalOut, 1, PortKind::audio, { 234, 390 } },
+        { "MOD", WaveformReactor::modOscOut, 1, PortKind::audio, { 142, 391 } },
+        { "SINE", WaveformReactor::sineOut, 1, PortKind::audio, { 188, 391 } },
+        { "OUT", WaveformReactor::finalOut, 1, PortKind::audio, { 234, 391 } },
     },
     { 261, 341, 24, 24 },
     { 136, 386, 148, 44 },

@@ -1,6 +1,7 @@
 #include "panels/FlightComputerPanel.h"
 #include "support/EditorFixture.h"
 #include "support/PanelChecks.h"
+#include "support/PrintRecorder.h"
 
 using namespace vexlor;
 using namespace vexlor::test;
@@ -216,4 +217,145 @@ TEST_F (EveryPanel, everyModeBoxShowsEachOfItsChoicesWhole)
         }
     }
     EXPECT_GT (boxes, 20);
+}
+
+namespace
+{
+// A control a player clicks: a knob, a jack, a box, a button or a stepper, named for a failure.
+struct Control
+{
+    juce::String name;
+    juce::Rectangle<int> bounds;
+};
+
+std::vector<Control> visibleControlsOf (juce::Component& panel)
+{
+    std::vector<Control> controls;
+    for (auto* child : panel.getChildren())
+    {
+        juce::String name;
+        if (auto* knob = dynamic_cast<LabeledKnob*> (child))
+            name = knob->paramId;
+        else if (auto* miniKnob = dynamic_cast<MiniKnob*> (child))
+            name = miniKnob->paramId;
+        else if (auto* box = dynamic_cast<ModeBox*> (child))
+            name = box->paramId;
+        else if (auto* stepper = dynamic_cast<SemitoneStepper*> (child))
+            name = "stepper " + stepper->getReadout();
+        else if (auto* button = dynamic_cast<juce::Button*> (child))
+            name = "button " + button->getButtonText();
+        else if (auto* jack = dynamic_cast<Jack*> (child))
+            name = "jack " + jack->label;
+        else
+            continue;
+
+        if (child->isVisible())
+            controls.push_back ({ name, child->getBounds() });
+    }
+    return controls;
+}
+
+// Whether any pixel the area covers is inked by the box's line where the other line leaves it
+// bare: a tab sits on its own box's top line, and on any line that runs along it.
+bool crossesLine (const juce::Image& line, juce::Rectangle<float> area, const juce::Image* ownLine)
+{
+    const auto pixels = area.getSmallestIntegerContainer().getIntersection (line.getBounds());
+    for (int y = pixels.getY(); y < pixels.getBottom(); ++y)
+        for (int x = pixels.getX(); x < pixels.getRight(); ++x)
+            if (line.getPixelAt (x, y).getAlpha() > 0 && (ownLine == nullptr || ownLine->getPixelAt (x, y).getAlpha() == 0))
+                return true;
+    return false;
+}
+
+// No two controls share a pixel, and no printed text (a section caption with its tab) covers a
+// control, another text or a section box's line. The texts are measured as the panel prints
+// them, with the fonts it draws in.
+void expectControlsAndPrintingApart (PanelBase& panel, const juce::String& name)
+{
+    SCOPED_TRACE (name);
+    const auto controls = visibleControlsOf (panel);
+    EXPECT_FALSE (controls.empty());
+    for (size_t i = 0; i < controls.size(); ++i)
+        for (size_t j = i + 1; j < controls.size(); ++j)
+            EXPECT_FALSE (controls[i].bounds.intersects (controls[j].bounds))
+                << controls[i].name << " " << controls[i].bounds.toString() << " and " << controls[j].name << " "
+                << controls[j].bounds.toString();
+
+    PrintRecorder printing;
+    {
+        juce::Graphics g (printing);
+        panel.paint (g);
+    }
+    const auto texts = printing.texts();
+    ASSERT_FALSE (texts.empty()) << "the panel's printing reaches the recorder";
+
+    std::vector<juce::Image> lines;
+    for (const auto& box : printing.boxes)
+    {
+        lines.emplace_back (juce::Image::SingleChannel, panel.getWidth(), panel.getHeight(), true);
+        juce::Graphics g (lines.back());
+        g.setColour (juce::Colours::white);
+        g.fillPath (box);
+    }
+
+    // The maker's badge is the base's printing, not the panel's layout: the base puts it at the
+    // bottom of every panel that keeps it, where four panels end their last box.
+    const juce::Rectangle<float> badge (0.0f, (float) panel.getHeight() - 13.0f, (float) panel.getWidth(), 8.0f);
+
+    for (size_t i = 0; i < texts.size(); ++i)
+    {
+        const auto& text = texts[i];
+        if (panel.showMakerBadge && badge.contains (text.area.getCentre()))
+            continue;
+
+        const auto what = "\"" + text.letters + "\" at " + text.area.toString();
+        for (const auto& control : controls)
+            EXPECT_FALSE (text.area.intersects (control.bounds.toFloat())) << what << " covers " << control.name;
+        for (size_t j = i + 1; j < texts.size(); ++j)
+            EXPECT_FALSE (text.area.intersects (texts[j].area)) << what << " covers \"" << texts[j].letters << "\"";
+        const auto* ownLine = text.ownBox >= 0 ? &lines[(size_t) text.ownBox] : nullptr;
+        for (size_t b = 0; b < lines.size(); ++b)
+        {
+            if ((int) b == text.ownBox)
+                continue;
+            EXPECT_FALSE (crossesLine (lines[b], text.area, ownLine))
+                << what << " crosses the line of the box " << printing.boxes[b].getBounds().toString();
+        }
+    }
+}
+} // namespace
+
+// Each panel as it shows a playing patch: its displays drawn from the modules' telemetry.
+TEST_F (EveryPanel, keepsItsControlsAndItsPrintingApart)
+{
+    processor->prepareToPlay (48000.0, 480);
+    const auto playABlockAndPoll = [this]
+    {
+        juce::AudioBuffer<float> buffer (2, 480);
+        juce::MidiBuffer midi;
+        processor->processBlock (buffer, midi);
+        editor->timerCallback();
+    };
+
+    auto* computer = find<FlightComputerPanel>();
+    ASSERT_NE (computer, nullptr);
+    expectControlsAndPrintingApart (*computer, "prgA");
+
+    int panels = 1;
+    for (const auto& layout : rounds)
+    {
+        processor->setCabinetLayout (layout);
+        playABlockAndPoll();
+        for (const auto& [key, bay] : layout)
+        {
+            expectControlsAndPrintingApart (*panelOf (key), key);
+            ++panels;
+        }
+    }
+    EXPECT_EQ (panels, 21) << "one for each module type";
+
+    // The delay shows other knobs in the places of its time knobs while synced to the tempo.
+    processor->setCabinetLayout (rounds[0]);
+    setParameter (processor->getParameterState(), "dlyA.sync", 1.0f);
+    expectControlsAndPrintingApart (*panelOf ("dlyA"), "dlyA synced");
 }

@@ -34,7 +34,7 @@ TEST_F (ConfluxFaceplate, everyKnobAndJackSitsWhereTheTableSaysAndDrivesItsOwnPa
     {
         const auto n = juce::String (c + 1);
         const auto y = 46 + 52 * c;
-        knobs.push_back ({ "mixC" + n + ".level", "LEVEL", { 52, y, 52, 56 } });
+        knobs.push_back ({ "mixC" + n + ".level", "LEVEL", { 52, y + 2, 52, 52 } });
         knobs.push_back ({ "mixC" + n + ".pan", "PAN", { 108, y + 2, 48, 52 } });
         jacks.push_back ({ n, "in" + n, false, PortKind::audio, { 12, y + 8 } });
         channelLamps.push_back ({ 162, y + 10, 20, 20 });

@@ -81,12 +81,12 @@ TEST_F (SequencerFaceplate, eachTracksRowIsBoundToThatTracksParameters)
 TEST_F (SequencerFaceplate, eachTrackPatchesThroughItsOwnClockInputAndOutputs)
 {
     const ExpectedJack jacks[2][3] = {
-        { { "CLK", "clkA", false, PortKind::gate, { 266, 68 } },
-          { "CV", "cvA", true, PortKind::controlVoltage, { 306, 68 } },
-          { "PULSE", "pulseA", true, PortKind::gate, { 346, 68 } } },
-        { { "CLK", "clkB", false, PortKind::gate, { 266, 260 } },
-          { "CV", "cvB", true, PortKind::controlVoltage, { 306, 260 } },
-          { "PULSE", "pulseB", true, PortKind::gate, { 346, 260 } } },
+        { { "CLK", "clkA", false, PortKind::gate, { 262, 68 } },
+          { "CV", "cvA", true, PortKind::controlVoltage, { 298, 68 } },
+          { "PULSE", "pulseA", true, PortKind::gate, { 334, 68 } } },
+        { { "CLK", "clkB", false, PortKind::gate, { 262, 260 } },
+          { "CV", "cvB", true, PortKind::controlVoltage, { 298, 260 } },
+          { "PULSE", "pulseB", true, PortKind::gate, { 334, 260 } } },
     };
     std::vector<const Jack*> all;
     for (size_t r = 0; r < 2; ++r)

@@ -63,12 +63,12 @@ TEST_F (TimeRiftFaceplate, listsElevenKnobsTwoSwitchesSixJacksAndTwoLampsWhereTh
         { "dlyE.tempo", "TEMPO", { 200, 146, 78, 54 } },
     });
     expectJacks (*panel, module, moduleIndex, {
-        { "IN A", "inA", false, PortKind::audio, { 84, 332 } },
-        { "IN B", "inB", false, PortKind::audio, { 122, 332 } },
+        { "IN A", "inA", false, PortKind::audio, { 84, 330 } },
+        { "IN B", "inB", false, PortKind::audio, { 122, 330 } },
         { "CV A", "tcvA", false, PortKind::controlVoltage, { 84, 378 } },
         { "CV B", "tcvB", false, PortKind::controlVoltage, { 122, 378 } },
-        { "OUT A", "outA", true, PortKind::audio, { 206, 332 } },
-        { "OUT B", "outB", true, PortKind::audio, { 244, 332 } },
+        { "OUT A", "outA", true, PortKind::audio, { 206, 330 } },
+        { "OUT B", "outB", true, PortKind::audio, { 244, 330 } },
     });
     expectSwitches (*panel, state, {
         { "dlyE.sync", "SYNC", { 14, 160, 54, 20 } },
@@ -220,8 +220,8 @@ TEST_F (TimeRiftFaceplate, printsItsThreeSectionsAndTheTimeControlLegendInEveryF
             EXPECT_TRUE (isInkedNear (image, { 291, 100 }, currentTheme.detail, { 280, 100 })) << "DELAY box";
             EXPECT_TRUE (isInkedNear (image, { 291, 260 }, currentTheme.detail, { 280, 260 })) << "CHARACTER box";
             EXPECT_TRUE (isInkedNear (image, { 291, 380 }, currentTheme.detail, { 280, 380 })) << "SIGNAL box";
-            // The legend begins left of the jack caption above it.
-            EXPECT_TRUE (isPrintedWithin (image, { 84, 368, 7, 9 }, currentTheme.legend, { 190, 366, 14, 9 })) << "TIME CV";
+            // The legend's first letter, between the input jacks and the time-control jacks.
+            EXPECT_TRUE (isPrintedWithin (image, { 84, 370, 7, 8 }, currentTheme.legend, { 190, 368, 14, 8 })) << "TIME CV";
             EXPECT_TRUE (hasColourNear (image, { 178, 342 }, juce::Colour (0xffd8402e), 2, 60)) << "lit lamp of line A";
             // A switch that is on takes the gate colour.
             EXPECT_EQ (hasColourNear (image, { 20, 164 }, currentTheme.gateColour, 1, 40), sync) << "SYNC lit";

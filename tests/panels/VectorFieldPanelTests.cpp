@@ -48,7 +48,7 @@ TEST_F (VectorFieldFaceplate, everyControlAndJackSitsWhereTheTableSaysAndDrivesI
         const auto channel = juce::String (c + 1);
         const auto n = "rtrB" + channel;
         const auto y = 52 + 84 * c;
-        knobs.push_back ({ n + ".level", "LEVEL", { 12, y - 2, 50, 56 } });
+        knobs.push_back ({ n + ".level", "LEVEL", { 12, y - 1, 50, 56 } });
         knobs.push_back ({ n + ".angle", "ANGLE", { 64, y, 46, 52 } });
         knobs.push_back ({ n + ".radius", "RADIUS", { 112, y, 46, 52 } });
         knobs.push_back ({ n + ".rate", "RATE", { 160, y, 46, 52 } });

@@ -49,9 +49,9 @@ TEST_F (WaveformReactorFaceplate, everyControlJackAndTheLampSitWhereTheyBelongBo
     const ExpectedJack jacks[] = {
         { "1.2V/OCT", "pitch", false, PortKind::controlVoltage, { 186, 168 } },
         { "TIMBRE", "timbre", false, PortKind::controlVoltage, { 226, 168 } },
-        { "MOD", "modosc", true, PortKind::audio, { 142, 390 } },
-        { "SINE", "sine", true, PortKind::audio, { 188, 390 } },
-        { "OUT", "final", true, PortKind::audio, { 234, 390 } },
+        { "MOD", "modosc", true, PortKind::audio, { 142, 391 } },
+        { "SINE", "sine", true, PortKind::audio, { 188, 391 } },
+        { "OUT", "final", true, PortKind::audio, { 234, 391 } },
     };
     ASSERT_EQ (panel.jacks.size(), 5);
     for (int i = 0; i < 5; ++i)
