@@ -1,4 +1,5 @@
 #include "panels/BlankPanel.h"
+#include "panels/FlightComputerPanel.h"
 #include "support/EditorFixture.h"
 
 using namespace vexlor;
@@ -69,9 +70,18 @@ TEST_F (EditorSnapshots, aFourBayAndAFullCabinet)
     saveSnapshot (editor->getContent(), "editor-4-bays-content");
     close();
 
-    // The smallest cabinet with the program computer open: its whole panel shows.
+    // The smallest cabinet with the program computer open: its whole panel shows, down to the
+    // screws of its bottom corners, whose colours no finish changes.
     state().setProperty ("sysOpen", true, nullptr);
-    saveSnapshot (open().getContent(), "editor-4-bays-sidebar-content");
+    auto& content = open().getContent();
+    const auto sidebarContent = saveSnapshot (content, "editor-4-bays-sidebar-content");
+    auto* computer = find<FlightComputerPanel>();
+    ASSERT_TRUE (computer != nullptr && computer->isShowing());
+    const auto panel = content.getLocalArea (computer, computer->getLocalBounds()).withHeight (660);
+    EXPECT_EQ (computer->getHeight(), 660);
+    EXPECT_TRUE (computer->getParentComponent()->getLocalBounds().contains (computer->getBounds())) << "the sidebar holds it";
+    for (const auto screw : { panel.getBottomLeft() + juce::Point<int> (11, -14), panel.getBottomRight() + juce::Point<int> (-11, -14) })
+        EXPECT_TRUE (near (sidebarContent.getPixelAt (screw.x, screw.y), juce::Colour (0xffc3c2bd), 12)) << screw.toString();
     close();
 
     processor->setCabinetSize (24);

@@ -4,6 +4,7 @@
 #include "panels/ThrusterArrayPanel.h"
 #include "panels/TranslatorPanel.h"
 #include "support/EditorFixture.h"
+#include "support/PanelChecks.h"
 #include "support/RepaintRecorder.h"
 
 using namespace vexlor;
@@ -144,9 +145,16 @@ TEST_F (Poll, aNotePlayedOnTheDefaultPatchLightsTheVoiceAndItsCablesAndBothFallA
     saveSnapshot (editor->getContent(), "editor-default-patch-after-a-note");
 }
 
+// The translator's gate lamp, dark in the window before the note, lights there while it plays.
 TEST_F (Poll, theDefaultPatchPlayingANoteAsTheWindowShowsIt)
 {
     auto& e = openOnTheDefaultPatch();
+    auto* translator = dynamic_cast<TranslatorPanel*> (panelOf ("midi"));
+    ASSERT_NE (translator, nullptr);
+    auto& lamp = translator->gateLamp;
+    const auto lampOnScreen = e.getLocalArea (&lamp, lamp.getLocalBounds());
+    const auto quiet = e.createComponentSnapshot (e.getLocalBounds());
+
     midi.addEvent (juce::MidiMessage::noteOn (1, 57, 0.8f), 0);
     for (int frame = 0; frame < 6; ++frame)
     {
@@ -154,8 +162,12 @@ TEST_F (Poll, theDefaultPatchPlayingANoteAsTheWindowShowsIt)
         tick();
     }
     pumpMessages (50);
-    saveSnapshot (e, "editor-default-patch-playing");
+    const auto playing = saveSnapshot (e, "editor-default-patch-playing");
     saveSnapshot (e.getContent(), "editor-default-patch-playing-content");
+
+    EXPECT_EQ (lamp.level, 1.0f);
+    EXPECT_LT (nearestTo (playing, lampOnScreen, lamp.colour) + 60, nearestTo (quiet, lampOnScreen, lamp.colour))
+        << "the lamp's colour shows in the window at " << lampOnScreen.toString();
 }
 
 TEST_F (Poll, aPanelOutOfTheCabinetIsLeftAloneAndCatchesUpWhenRackedAgain)
