@@ -39,12 +39,18 @@ SafeWindow safeWindowFor (const juce::String& id)
     return {};
 }
 
-// The sequencers' stage values: ".s" and the stage's number ("seqA.s1", "rotA.s12"). The stage
-// count ".steps", ".slots" and the other names that begin with "s" move like any knob.
+// The sequencers' stage values: ".s" and the stage's number ("seqA.s1", "rotA.s12").
 bool isStepValue (const juce::String& id)
 {
     const auto suffix = id.fromLastOccurrenceOf (".", false, false);
     return suffix.length() > 1 && suffix[0] == 's' && suffix.substring (1).containsOnly ("0123456789");
+}
+
+// A sequence's stage count and the program computer's slot count give a patch its form: melodic
+// variation keeps them as the patch set them, so a fresh sequence keeps the 4 to 16 stages it drew.
+bool isFormCount (const juce::String& id)
+{
+    return id.endsWith (".steps") || id.endsWith (".slots");
 }
 } // namespace
 
@@ -62,6 +68,9 @@ void randomiseKnobs (VexlorProcessor& processor, juce::Random& random, const juc
 
         const auto id = knob->getParameterID();
         if (processor.owningModuleAmong (id, keys).isEmpty() || held.count (id) != 0)
+            continue;
+
+        if (melodic && isFormCount (id))
             continue;
 
         float target = 0.0f;

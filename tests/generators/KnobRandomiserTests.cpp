@@ -126,27 +126,27 @@ TEST_F (KnobRandomiser, melodicStepsSnapToAFifteenStepGridAndSwitchesNeverMove)
     EXPECT_GT (std::abs (grid - std::round (grid)), 1.0e-4f) << "without melodic the stage moves freely";
 }
 
-// The stage counts and the other knobs whose names begin with "s" are no stage values: melodic
-// or not, a small amount moves them by at most one of their whole steps.
-TEST_F (KnobRandomiser, aStageCountKeepsItsSettingBeyondASmallVariation)
+// The stage and slot counts are no stage values: melodic variation keeps them as they are, and
+// without it they move like any knob.
+TEST_F (KnobRandomiser, aStageCountKeepsItsSettingUnderMelodicVariation)
 {
-    struct Case
+    for (const auto* id : { "seqA.steps", "seqB.steps", "rotA.steps", "prgA.slots" })
     {
-        const char* id;
-        float start;
-    };
-    const Case cases[] = { { "seqA.steps", 10.0f }, { "seqB.steps", 4.0f }, { "rotA.steps", 6.0f }, { "prgA.slots", 5.0f } };
-
-    for (const auto& c : cases)
-    {
-        auto* parameter = processor->getParameterState().getParameter (c.id);
+        auto* parameter = processor->getParameterState().getParameter (id);
+        const juce::StringArray keys { processor->moduleNameForParameter (id) };
+        bool movedWithoutMelodic = false;
         for (int seed = 0; seed < 20; ++seed)
         {
-            parameter->setValueNotifyingHost (parameter->convertTo0to1 (c.start));
-            juce::Random random (seed);
-            randomiseKnobs (*processor, random, { processor->moduleNameForParameter (c.id) }, 0.05f, true, {});
-            EXPECT_LE (std::abs (value (c.id) - c.start), 1.0f) << c.id << " with seed " << seed;
+            parameter->setValueNotifyingHost (parameter->convertTo0to1 (5.0f));
+            juce::Random melodic (seed);
+            randomiseKnobs (*processor, melodic, keys, 1.0f, true, {});
+            EXPECT_EQ (value (id), 5.0f) << id << " with seed " << seed;
+
+            juce::Random plain (seed);
+            randomiseKnobs (*processor, plain, keys, 0.5f, false, {});
+            movedWithoutMelodic = movedWithoutMelodic || value (id) != 5.0f;
         }
+        EXPECT_TRUE (movedWithoutMelodic) << id;
     }
 }
 

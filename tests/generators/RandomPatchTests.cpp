@@ -125,6 +125,30 @@ TEST_F (RandomPatch, aFullCabinetRacksTheIdeaThenItsShuffledOptionalTypes)
     }
 }
 
+TEST_F (RandomPatch, aFreshSequenceKeepsTheFourOrMoreStagesItDrew)
+{
+    int sequences = 0;
+    for (int seed = 0; seed < 60; ++seed)
+    {
+        processor->generateRandomPatch (seed, false);
+        for (const auto& key : rackedKeys())
+        {
+            juce::StringArray tracks;
+            if (key.startsWith ("seq"))
+                tracks = { key + "A", key + "B" };
+            else if (key.startsWith ("rot"))
+                tracks = { key };
+
+            for (const auto& track : tracks)
+            {
+                EXPECT_GE (value (track + ".steps"), 4.0f) << track << " in seed " << seed;
+                ++sequences;
+            }
+        }
+    }
+    EXPECT_GT (sequences, 0);
+}
+
 TEST_F (RandomPatch, oneUndoAfterAGeneratorActionRestoresTheStateTreeExactly)
 {
     const std::pair<const char*, std::function<void()>> actions[] = {
