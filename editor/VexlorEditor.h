@@ -308,6 +308,16 @@ private:
     juce::TextButton fullButton { "FULL" };
 
     double savedZoom = 0.0; // the zoom to restore on leaving full screen, 0 when none
+
+    // The fit that follows entering full screen, a moment later, while the window is still full
+    // screen; it goes with the editor.
+    struct FullScreenFit : juce::Timer
+    {
+        explicit FullScreenFit (VexlorEditor& owner) : editor (owner) {}
+        void timerCallback() override;
+        VexlorEditor& editor;
+    } fullScreenFit { *this };
+
     int tickCounter = 0;
 
     // Cable gestures.
