@@ -333,6 +333,9 @@ private:
     juce::Viewport outerViewport;
     juce::Component zoomHolder;
 
+    // Shows the tooltips of everything inside the editor, unzoomed, above the content.
+    juce::TooltipWindow tooltipWindow { this };
+
     // Menus: the open preset-save dialog, if any; it goes before the look-and-feel it draws with.
     std::unique_ptr<juce::AlertWindow> savePresetDialog;
 
