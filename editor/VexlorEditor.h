@@ -41,6 +41,11 @@ public:
     void syncAnimationState();
     void onHeldKnobsChanged();
 
+    // Every change of finish goes through here: the finish's colours reach the look-and-feel and,
+    // through a look-and-feel change sent down the content's tree, every widget already built
+    // (a combo box copies its text colour into its label only then) and every cached face.
+    void applyFinish (int finish);
+
     //==============================================================================
     // Cabinet view (CabinetView.cpp)
 
