@@ -88,11 +88,11 @@ void VexlorLookAndFeel::drawButtonText (juce::Graphics& g, juce::TextButton& but
     const auto text = button.getButtonText().trim();
     constexpr float narrowest = 0.7f; // how far drawFittedText squeezes a line before it cuts it
     constexpr int cornerMargin = 3;
-    if (! text.containsChar (' ') && font.getStringWidthFloat (text) * narrowest > (float) width)
+    const auto squeezedWidth = font.getStringWidthFloat (text) * narrowest;
+    if (! text.containsChar (' ') && squeezedWidth > (float) width)
     {
         left = cornerMargin;
         width = button.getWidth() - 2 * cornerMargin;
-        const auto squeezedWidth = font.getStringWidthFloat (text) * narrowest;
         if (squeezedWidth > (float) width)
             font.setHeight (font.getHeight() * 0.98f * (float) width / squeezedWidth);
     }
