@@ -60,11 +60,7 @@ void VexlorEditor::onLibraryFileChosen (const juce::File& file)
     ScreenLook look;
     look.finish = [] { return currentThemeIndex; };
     look.cableSet = [] { return currentCableWay; };
-    look.showFinish = [this] (int finish)
-    {
-        setTheme (finish);
-        lookAndFeel.applyThemeColours();
-    };
+    look.showFinish = [this] (int finish) { applyFinish (finish); };
     look.showCableSet = [] (int set) { setCableWay (set); };
 
     if (! loadLibraryPatch (processor, file, look))

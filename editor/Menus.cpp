@@ -72,8 +72,7 @@ void VexlorEditor::showThemeMenu()
     for (int i = 0; i < numThemes; ++i)
         menu.add (themeTable[(size_t) i].name, true, i == currentThemeIndex, [this, i]
         {
-            setTheme (i);
-            lookAndFeel.applyThemeColours();
+            applyFinish (i);
             settings().setProperty ("theme", i, nullptr);
             rebuildCableVisuals();
             content.repaint();

@@ -108,10 +108,7 @@ void VexlorEditor::stepHistory (int delta)
     // The restored state brings its finish and cable colours, when it has them.
     const auto state = settings();
     if (state.hasProperty ("theme"))
-    {
-        vexlor::setTheme ((int) state.getProperty ("theme"));
-        lookAndFeel.applyThemeColours();
-    }
+        applyFinish (state.getProperty ("theme"));
     if (state.hasProperty ("cableway"))
         vexlor::setCableWay ((int) state.getProperty ("cableway"));
 
@@ -126,8 +123,7 @@ void VexlorEditor::rollRandomPatch()
 
     if ((bool) state.getProperty ("randTheme", false))
     {
-        vexlor::setTheme (random.nextInt (vexlor::numThemes));
-        lookAndFeel.applyThemeColours();
+        applyFinish (random.nextInt (vexlor::numThemes));
         state.setProperty ("theme", vexlor::currentThemeIndex, nullptr);
     }
     if ((bool) state.getProperty ("randCableWay", false))

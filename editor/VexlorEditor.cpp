@@ -61,10 +61,7 @@ VexlorEditor::VexlorEditor (VexlorProcessor& owner)
 
     auto state = settings();
     if (state.hasProperty ("theme"))
-    {
-        setTheme ((int) state.getProperty ("theme"));
-        lookAndFeel.applyThemeColours();
-    }
+        applyFinish (state.getProperty ("theme"));
     if (state.hasProperty ("cableway"))
         setCableWay ((int) state.getProperty ("cableway"));
 
@@ -138,6 +135,13 @@ void VexlorEditor::syncAnimationState()
     animateButton.setToggleState (on, juce::dontSendNotification);
     processor.reRollAnimation();
     content.repaint();
+}
+
+void VexlorEditor::applyFinish (int finish)
+{
+    setTheme (finish);
+    lookAndFeel.applyThemeColours();
+    content.sendLookAndFeelChange();
 }
 
 void VexlorEditor::onHeldKnobsChanged()

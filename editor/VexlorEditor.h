@@ -41,6 +41,11 @@ public:
     void syncAnimationState();
     void onHeldKnobsChanged();
 
+    // Every change of finish goes through here: the finish's colours reach the look-and-feel and,
+    // through a look-and-feel change sent down the content's tree, every widget already built
+    // (a combo box copies its text colour into its label only then) and every cached face.
+    void applyFinish (int finish);
+
     //==============================================================================
     // Cabinet view (CabinetView.cpp)
 
@@ -308,6 +313,16 @@ private:
     juce::TextButton fullButton { "FULL" };
 
     double savedZoom = 0.0; // the zoom to restore on leaving full screen, 0 when none
+
+    // The fit that follows entering full screen, a moment later, while the window is still full
+    // screen; it goes with the editor.
+    struct FullScreenFit : juce::Timer
+    {
+        explicit FullScreenFit (VexlorEditor& owner) : editor (owner) {}
+        void timerCallback() override;
+        VexlorEditor& editor;
+    } fullScreenFit { *this };
+
     int tickCounter = 0;
 
     // Cable gestures.
@@ -322,6 +337,9 @@ private:
     double zoom = 1.0;
     juce::Viewport outerViewport;
     juce::Component zoomHolder;
+
+    // Shows the tooltips of everything inside the editor, unzoomed, above the content.
+    juce::TooltipWindow tooltipWindow { this };
 
     // Menus: the open preset-save dialog, if any; it goes before the look-and-feel it draws with.
     std::unique_ptr<juce::AlertWindow> savePresetDialog;

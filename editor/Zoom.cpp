@@ -12,13 +12,42 @@ double clampZoom (double z)
     return std::isfinite (z) ? juce::jlimit (minimumZoom, maximumZoom, z) : 1.0;
 }
 
-// The frame around the window, as its peer reports it, or a typical title bar and border.
+// Everything between the editor and the screen: the frame the window's peer reports (a typical
+// title bar and border where it reports none, or before there is a window), plus whatever the
+// top-level window itself draws around the editor, as the stand-alone wrapper's own title bar,
+// Options button and border.
 juce::BorderSize<int> frameAllowance (const juce::Component& editor)
 {
-    if (auto* peer = editor.getTopLevelComponent()->getPeer())
-        if (auto frame = peer->getFrameSizeIfPresent())
-            return *frame;
-    return { 30, 4, 4, 4 };
+    const juce::BorderSize<int> typicalFrame { 30, 4, 4, 4 };
+    const auto* window = editor.getTopLevelComponent();
+    const auto* peer = window->getPeer();
+    if (peer == nullptr)
+        return typicalFrame;
+
+    const auto inside = window->getLocalArea (&editor, editor.getLocalBounds());
+    const juce::BorderSize<int> drawnByTheWindow { inside.getY(), inside.getX(), window->getHeight() - inside.getBottom(),
+                                                   window->getWidth() - inside.getRight() };
+    const auto reported = peer->getFrameSizeIfPresent();
+    return (reported ? *reported : typicalFrame).addedTo (drawnByTheWindow);
+}
+
+// A window that grew with the zoom may reach past the edge of its display: it moves back onto it,
+// frame and all.
+void keepOnItsDisplay (juce::Component& window)
+{
+    auto* peer = window.getPeer();
+    if (peer == nullptr)
+        return;
+
+    const auto reported = peer->getFrameSizeIfPresent();
+    const auto outer = (reported ? *reported : juce::BorderSize<int>()).addedTo (window.getBounds());
+    const auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForRect (outer);
+    if (display == nullptr)
+        return;
+
+    const auto placed = outer.constrainedWithin (display->userArea);
+    if (placed != outer)
+        window.setTopLeftPosition (window.getPosition() + (placed.getPosition() - outer.getPosition()));
 }
 
 const juce::Displays::Display* mainDisplay()
@@ -58,9 +87,14 @@ void VexlorEditor::applyZoom()
     // screen: there the editor keeps the size the window gives it.
     auto* window = getResizableWindow();
     if ((window != nullptr && window->isFullScreen()) || (getWidth() == w && getHeight() == h))
+    {
         resized();
-    else
-        setSize (w, h);
+        return;
+    }
+
+    setSize (w, h);
+    if (window != nullptr)
+        keepOnItsDisplay (*window);
 }
 
 double VexlorEditor::getFitZoom() const
@@ -95,21 +129,17 @@ void VexlorEditor::setFullScreen (bool on)
     if (on)
     {
         savedZoom = zoom;
-        // The window takes its full-screen size a moment later; the fit follows it then, unless
-        // the editor or the full screen has gone in between.
-        juce::Component::SafePointer<VexlorEditor> editor (this);
-        juce::Timer::callAfterDelay (60, [editor]
-        {
-            if (editor == nullptr)
-                return;
-            if (auto* w = editor->getResizableWindow(); w != nullptr && w->isFullScreen())
-                editor->setZoom (editor->getFitZoom());
-        });
+        // The window may take its full-screen size a moment later; the fit follows it then.
+        fullScreenFit.startTimer (60);
     }
-    else if (savedZoom > 0.0)
+    else
     {
-        setZoom (savedZoom);
-        savedZoom = 0.0;
+        fullScreenFit.stopTimer();
+        if (savedZoom > 0.0)
+        {
+            setZoom (savedZoom);
+            savedZoom = 0.0;
+        }
     }
 
     fullButton.setButtonText (window->isFullScreen() ? "WINDOW" : "FULL");
@@ -134,4 +164,11 @@ void VexlorEditor::toggleFullScreen()
 {
     auto* window = getResizableWindow();
     setFullScreen (window == nullptr || ! window->isFullScreen());
+}
+
+void VexlorEditor::FullScreenFit::timerCallback()
+{
+    stopTimer();
+    if (auto* window = editor.getResizableWindow(); window != nullptr && window->isFullScreen())
+        editor.setZoom (editor.getFitZoom());
 }

@@ -96,4 +96,36 @@ void stepAurora()
     t.signalColourA = hsv (c, 0.65f, 0.85f);
     t.signalColourB = hsv (d, 0.3f, 1.0f);
 }
+
+namespace
+{
+// The share of the light a colour gives off, 0 to 1, from its gamma-encoded sRGB channels.
+float relativeLuminance (juce::Colour c)
+{
+    const auto linear = [] (juce::uint8 channel)
+    {
+        const auto v = (float) channel / 255.0f;
+        return v <= 0.04045f ? v / 12.92f : std::pow ((v + 0.055f) / 1.055f, 2.4f);
+    };
+    return 0.2126f * linear (c.getRed()) + 0.7152f * linear (c.getGreen()) + 0.0722f * linear (c.getBlue());
+}
+} // namespace
+
+float contrastRatio (juce::Colour a, juce::Colour b)
+{
+    const auto la = relativeLuminance (a), lb = relativeLuminance (b);
+    return (std::max (la, lb) + 0.05f) / (std::min (la, lb) + 0.05f);
+}
+
+juce::Colour blackOrWhiteOn (juce::Colour background)
+{
+    const auto black = juce::Colours::black, white = juce::Colours::white;
+    return contrastRatio (black, background) > contrastRatio (white, background) ? black : white;
+}
+
+juce::Colour readableTextOn (juce::Colour background, juce::Colour preferred)
+{
+    constexpr float readableContrast = 3.0f;
+    return contrastRatio (preferred, background) >= readableContrast ? preferred : blackOrWhiteOn (background);
+}
 } // namespace vexlor

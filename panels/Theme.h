@@ -57,4 +57,14 @@ void setCableWay (int index);
 
 // One tick of the animated "Aurora" finish: drifts seven of its colours along a slow hue cycle.
 void stepAurora();
+
+// How well one colour reads on another: the ratio of their relative luminances (each plus 0.05),
+// from 1 (the same) to 21 (black on white). Text reads from 3:1.
+float contrastRatio (juce::Colour a, juce::Colour b);
+
+// Black or white, whichever has the higher contrast with the background.
+juce::Colour blackOrWhiteOn (juce::Colour background);
+
+// The preferred text colour where it reads on the background, else black or white.
+juce::Colour readableTextOn (juce::Colour background, juce::Colour preferred);
 } // namespace vexlor

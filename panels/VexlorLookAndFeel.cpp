@@ -38,8 +38,7 @@ void VexlorLookAndFeel::applyThemeColours()
     // Menu section headers ("PANEL FINISH") in the text colour, so they read on light finishes too.
     setColour (juce::PopupMenu::headerTextColourId, t.text);
     setColour (juce::PopupMenu::highlightedBackgroundColourId, t.accent);
-    setColour (juce::PopupMenu::highlightedTextColourId,
-               t.accent.getPerceivedBrightness() > 0.65f ? juce::Colours::black : juce::Colours::white);
+    setColour (juce::PopupMenu::highlightedTextColourId, blackOrWhiteOn (t.accent));
     setColour (juce::TextButton::buttonColourId, f.darker (0.04f));
     setColour (juce::TextButton::buttonOnColourId, t.gateColour);
     setColour (juce::TextButton::textColourOffId, t.text);
@@ -63,6 +62,46 @@ void VexlorLookAndFeel::positionComboBoxText (juce::ComboBox& box, juce::Label& 
     label.setBorderSize ({ 1, 3, 1, 2 });
     label.setMinimumHorizontalScale (0.6f);
     label.setFont (getComboBoxFont (box));
+}
+
+void VexlorLookAndFeel::drawButtonText (juce::Graphics& g, juce::TextButton& button, bool, bool)
+{
+    // The text keeps its own colour where that reads on the button's face, lit or not; the "on"
+    // colour of some finishes is too close to their text colour.
+    const bool on = button.getToggleState();
+    const auto face = button.findColour (on ? juce::TextButton::buttonOnColourId : juce::TextButton::buttonColourId);
+    const auto ink = readableTextOn (face, button.findColour (on ? juce::TextButton::textColourOnId
+                                                                  : juce::TextButton::textColourOffId));
+    g.setColour (ink.withMultipliedAlpha (button.isEnabled() ? 1.0f : 0.5f));
+
+    // The text area of LookAndFeel_V2::drawButtonText, which this replaces.
+    auto font = getTextButtonFont (button, button.getHeight());
+    const int yIndent = std::min (4, button.proportionOfHeight (0.3f));
+    const int cornerSize = std::min (button.getHeight(), button.getWidth()) / 2;
+    const int fontHeight = juce::roundToInt (font.getHeight() * 0.6f);
+    int left = std::min (fontHeight, 2 + cornerSize / (button.isConnectedOnLeft() ? 4 : 2));
+    int width = button.getWidth() - left - std::min (fontHeight, 2 + cornerSize / (button.isConnectedOnRight() ? 4 : 2));
+
+    // A single word wider than that even squeezed cannot wrap either: rather than be cut to its
+    // first letters ("WINDOW" on the 46-pixel FULL button), it takes the button's width short of
+    // the rounded corners, in a font no larger than fits.
+    const auto text = button.getButtonText().trim();
+    constexpr float narrowest = 0.7f; // how far drawFittedText squeezes a line before it cuts it
+    constexpr int cornerMargin = 3;
+    const auto squeezedWidth = font.getStringWidthFloat (text) * narrowest;
+    if (! text.containsChar (' ') && squeezedWidth > (float) width)
+    {
+        left = cornerMargin;
+        width = button.getWidth() - 2 * cornerMargin;
+        if (squeezedWidth > (float) width)
+            font.setHeight (font.getHeight() * 0.98f * (float) width / squeezedWidth);
+    }
+    if (width <= 0)
+        return;
+
+    g.setFont (font);
+    g.drawFittedText (text, left, yIndent, width, button.getHeight() - yIndent * 2, juce::Justification::centred, 2,
+                      narrowest);
 }
 
 juce::Colour knobCapColour (int capRole)

@@ -23,6 +23,10 @@ public:
     // half the box's height, reaches up to the arrow and is squeezed before it is cut.
     juce::Font getComboBoxFont (juce::ComboBox& box) override;
     void positionComboBoxText (juce::ComboBox& box, juce::Label& label) override;
+
+    // A text button's text in a colour that reads on the button's face, and in a font small enough
+    // that a single word fits the button whole.
+    void drawButtonText (juce::Graphics& g, juce::TextButton& button, bool isHighlighted, bool isDown) override;
 };
 
 // The knob cap colour a "caprole" selects: 1 to 3 the derived cap colours, 4 the gate colour,

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Plays the stand-alone application's toolbar through the X server. A first run on the default
 # patch is closed at once, which saves that patch. A second run clicks RANDOM and checks on the
-# screen that the cabinet changed; then FULL, F11, Ctrl+F and Ctrl+Shift+F take the window to full
+# screen that the cabinet changed; zooms out and clicks FIT, after which the window fills the
+# screen and lies wholly on it; then FULL, F11, Ctrl+F and Ctrl+Shift+F take the window to full
 # screen and back, while Shift+F11 does not; closed again, the saved state holds a different,
 # freshly rolled patch. Needs the test display (no window manager), xdotool, xwd and python3.
 set -u
@@ -32,9 +33,26 @@ xwd -root -silent >"$home/after.xwd"
 changed="$(screen changed "$home/before.xwd" "$home/after.xwd" "$cx" "$cy" "$cw" "$ch")"
 [ "$changed" -gt $((cw * ch / 10)) ] || fail "RANDOM changed only $changed pixels of the cabinet"
 
+eval "$(xwininfo -root | awk '/Width:/ { print "screen_w=" $2 } /Height:/ { print "screen_h=" $2 }')"
+
+# Zoomed out, then FIT: the window, its own title bar and border included, fills the screen one
+# way and lies wholly on it.
+geometry_is_not() { [ "$(geometry)" != "$1" ]; }
+opened="$(geometry)"
+click_content 1407 19 # "-"
+eventually geometry_is_not "$opened" || fail "- left the window at $opened"
+eval "$(xdotool getwindowgeometry --shell "$window")"
+zoomed_out="$(geometry)"
+click_content 1461 19 # FIT
+eventually geometry_is_not "$zoomed_out" || fail "FIT left the window at $zoomed_out"
+eval "$(xdotool getwindowgeometry --shell "$window")"
+[ "$X" -ge 0 ] && [ "$Y" -ge 0 ] && [ $((X + WIDTH)) -le "$screen_w" ] && [ $((Y + HEIGHT)) -le "$screen_h" ] \
+    || fail "after FIT the window at $(geometry) reaches past the ${screen_w}x${screen_h} screen"
+[ "$WIDTH" -ge $((screen_w - 1)) ] || [ "$HEIGHT" -ge $((screen_h - 1)) ] \
+    || fail "after FIT the window at $(geometry) does not fill the ${screen_w}x${screen_h} screen"
+
 # Full screen needs no window manager: the window takes the whole screen itself.
 windowed="$(geometry)"
-eval "$(xwininfo -root | awk '/Width:/ { print "screen_w=" $2 } /Height:/ { print "screen_h=" $2 }')"
 full="X=0 Y=0 WIDTH=$screen_w HEIGHT=$screen_h "
 click_content 1505 19 # FULL
 expect_geometry "$full" "FULL"
@@ -51,4 +69,4 @@ close_app
 after="$(screen saved-patch "$settings")"
 [ "$after" != "$before" ] || fail "the saved patch is the one from before RANDOM"
 echo "$after" | grep -q '^patchIdea .' || fail "the saved patch has no idea of a fresh roll"
-echo "RANDOM changed $changed pixels; full screen through FULL and the keys; saved $(echo "$after" | head -n 1)"
+echo "RANDOM changed $changed pixels; FIT gave $zoomed_out -> $windowed; full screen through FULL and the keys; saved $(echo "$after" | head -n 1)"

@@ -1,6 +1,7 @@
 #include "panels/BridgePanel.h"
 #include "panels/FlightComputerPanel.h"
 #include "support/EditorFixture.h"
+#include "support/PanelChecks.h"
 #include <atomic>
 #include <thread>
 
@@ -10,6 +11,7 @@ using namespace vexlor::test;
 namespace
 {
 using EditorWindow = EditorFixture;
+using Tooltips = EditorFixture;
 
 double storedZoom (juce::ValueTree state) { return state.getProperty ("zoom"); }
 } // namespace
@@ -319,4 +321,43 @@ TEST_F (EditorWindow, theFlowButtonAndTheCableLayerOpenAsTheStateSays)
         EXPECT_EQ (find<CableOverlay>()->animateSignals, expected);
         close();
     }
+}
+
+// JUCE shows tooltips only while the program has the X input focus, which a click in any other test
+// takes: this suite runs alone.
+TEST_F (Tooltips, aTooltipAppearsOverAHoveredButtonWhileTheEditorIsOpen)
+{
+    auto& e = open();
+    auto tooltips = childrenOf<juce::TooltipWindow> (e);
+    ASSERT_EQ (tooltips.size(), 1u) << "the editor shows its own tooltips";
+    auto& tooltip = *tooltips.front();
+    EXPECT_FALSE (tooltip.isVisible());
+    ASSERT_TRUE (pumpUntil ([&]
+    {
+        e.getPeer()->grabFocus();
+        return juce::Process::isForegroundProcess();
+    }, 2000));
+
+    // While JUCE waits to show a tip it asks the X server where the pointer is: the X pointer rests
+    // on the button as well as the mouse the window was sent, and goes back to the screen's corner
+    // afterwards.
+    struct PointerBackInTheCorner
+    {
+        ~PointerBackInTheCorner()
+        {
+            const auto area = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->totalArea;
+            juce::Desktop::setMousePosition (area.getBottomRight() - juce::Point<int> (1, 1));
+        }
+    } pointerBackInTheCorner;
+    auto& quickSave = button ("QUICK SAVE");
+    juce::Desktop::setMousePosition (quickSave.localPointToGlobal (quickSave.getLocalBounds().getCentre()));
+    mouse.move (quickSave, quickSave.getLocalBounds().getCentre().toFloat());
+    ASSERT_TRUE (pumpUntil ([&] { return tooltip.isVisible(); }));
+
+    // The tip shown is the button's: the window is as large as that text makes it.
+    const auto tip = quickSave.getTooltip();
+    EXPECT_EQ (tip, "Generate a new name and save this patch to My Patches.");
+    EXPECT_EQ (tooltip.getLookAndFeel().getTooltipBounds (tip, {}, e.getLocalBounds()).getWidth(), tooltip.getWidth());
+    EXPECT_TRUE (e.getLocalBounds().contains (tooltip.getBounds()));
+    saveSnapshot (e, "editor-quick-save-tooltip");
 }

@@ -1,4 +1,7 @@
+#include "engine/PatchFiles.h"
+#include "generators/GlobalSettings.h"
 #include "support/PopupMenus.h"
+#include "support/TemporaryHome.h"
 
 using namespace vexlor;
 using namespace vexlor::test;
@@ -27,7 +30,46 @@ struct SystemMenu : EditorMenuFixture
     }
 };
 
-using ThemeMenu = SystemMenu;
+struct ThemeMenu : SystemMenu
+{
+    // Every drop-down box under the content, drawn or not, hidden panels' and the sidebar's too,
+    // paints its text in the finish's text colour: the colour its inner label paints with.
+    testing::AssertionResult boxesReadInTheFinish()
+    {
+        int boxes = 0;
+        std::function<juce::String (juce::Component&)> stale = [&] (juce::Component& parent) -> juce::String
+        {
+            for (auto* child : parent.getChildren())
+            {
+                if (auto* box = dynamic_cast<juce::ComboBox*> (child))
+                {
+                    ++boxes;
+                    for (auto* label : childrenOf<juce::Label> (*box))
+                        if (label->findColour (juce::Label::textColourId) != currentTheme.text)
+                            return box->getText() + " in " + label->findColour (juce::Label::textColourId).toString();
+                }
+                if (auto found = stale (*child); found.isNotEmpty())
+                    return found;
+            }
+            return {};
+        };
+        const auto found = stale (editor->getContent());
+        if (found.isNotEmpty())
+            return testing::AssertionFailure() << "the box " << found << ", not " << currentTheme.text.toString();
+        if (boxes == 0)
+            return testing::AssertionFailure() << "no boxes";
+        return testing::AssertionSuccess() << boxes << " boxes";
+    }
+
+    // Draws from the system generator, which cannot be seeded, until the dice's first draw (the
+    // finish) will give this one.
+    static void advanceTheDiceTo (int finish)
+    {
+        auto& dice = juce::Random::getSystemRandom();
+        while (juce::Random (dice).nextInt (numThemes) != finish)
+            dice.nextInt();
+    }
+};
 
 struct PanelContextMenu : SystemMenu
 {
@@ -224,6 +266,67 @@ TEST_F (ThemeMenu, aFinishIsAppliedToTheCaseAndTheMenusAndStoredButIsNoStepOfThe
     EXPECT_TRUE (menus::rowOf (again, themeTable[finish].name).ticked);
     menus::choose (mouse, again, themeTable[finish].name);
     EXPECT_EQ ((int) state()["theme"], finish);
+}
+
+TEST_F (ThemeMenu, everyWayOfChangingTheFinishRecoloursTheBoxesAlreadyBuilt)
+{
+    // JUCE copies a box's text colour into its label only when the box's look-and-feel changes.
+    TemporaryHome temporaryHome;
+    juce::PropertySet settingsInMemory; // a library patch brings its look by default
+    useGlobalSettings (&settingsInMemory);
+    const auto patchFile = getPatchesFolder().getChildFile ("Melodic/Night Shift.k500v");
+    patchFile.getParentDirectory().createDirectory();
+    const auto click = [this] (juce::Button& b) { mouse.click (b, b.getLocalBounds().getCentre().toFloat()); };
+
+    struct Path
+    {
+        const char* name;
+        std::function<void (int)> changeTo;
+    };
+    const Path paths[] = {
+        { "the THEME menu", [&] (int finish)
+          { menus::choose (mouse, menuOpenedBy ([&] { editor->showThemeMenu(); }), themeTable[(size_t) finish].name); } },
+        { "a step back through the history", [&] (int finish)
+          {
+              state().setProperty ("theme", finish, nullptr);
+              click (toolbarButton ("REKNOB"));
+              click (*find<juce::TextButton> ([] (auto& b) { return b.getName() == "Patch history back"; }));
+          } },
+        { "a dice roll", [&] (int finish)
+          {
+              state().setProperty ("randTheme", true, nullptr);
+              advanceTheDiceTo (finish);
+              click (toolbarButton ("RANDOM"));
+          } },
+        { "opening the editor", [&] (int finish)
+          {
+              close();
+              state().setProperty ("theme", finish, nullptr);
+              openFocused();
+          } },
+        { "a library patch with its look", [&] (int finish)
+          {
+              auto xml = processor->createStateXml();
+              xml->setAttribute ("theme", finish);
+              ASSERT_TRUE (xml->writeTo (patchFile));
+              editor->onLibraryFileChosen (patchFile);
+          } },
+    };
+
+    openFocused();
+    const int dark = 1, light = 2; // Midnight's text is light, Sunburst's dark
+    for (auto& path : paths)
+    {
+        for (int finish : { dark, light })
+        {
+            SCOPED_TRACE (juce::String (path.name) + " to " + themeTable[(size_t) finish].name);
+            path.changeTo (finish);
+            ASSERT_EQ (currentThemeIndex, finish);
+            EXPECT_TRUE (boxesReadInTheFinish());
+        }
+    }
+    saveSnapshot (editor->getContent(), "finish-change-boxes-sunburst");
+    useGlobalSettings (nullptr);
 }
 
 TEST_F (ThemeMenu, aCableSetChosenByKeyboardRecoloursTheCablesAndIsStored)

@@ -1,4 +1,5 @@
 #include "support/EditorFixture.h"
+#include "support/PanelChecks.h"
 
 using namespace vexlor;
 using namespace vexlor::test;
@@ -17,13 +18,16 @@ struct Zoom : EditorFixture
         EditorFixture::TearDown();
     }
 
-    // The editor as the stand-alone application shows it: the content of a resizable window with
-    // JUCE's own title bar, which resizes to fit the editor.
+    // The editor as the stand-alone application shows it: the content of a resizable window that
+    // draws its own title bar and border around it and resizes to fit it, centred on the display.
     VexlorEditor& openInResizableWindow()
     {
         editor = std::make_unique<VexlorEditor> (*processor);
-        resizableWindow = std::make_unique<juce::DocumentWindow> ("VEXLOR", juce::Colours::black, 0);
+        resizableWindow = std::make_unique<juce::DocumentWindow> (
+            "VEXLOR", juce::Colours::black, juce::DocumentWindow::minimiseButton | juce::DocumentWindow::closeButton);
+        resizableWindow->setResizable (true, false);
         resizableWindow->setContentNonOwned (editor.get(), true);
+        resizableWindow->centreWithSize (resizableWindow->getWidth(), resizableWindow->getHeight());
         resizableWindow->addToDesktop();
         resizableWindow->setVisible (true);
         pumpMessages (20);
@@ -60,6 +64,51 @@ struct Zoom : EditorFixture
     juce::Rectangle<int> userArea() const
     {
         return juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->userArea;
+    }
+
+    // The resizable window on the screen, with any frame its peer reports around it.
+    juce::Rectangle<int> windowOnScreen() const
+    {
+        auto bounds = resizableWindow->getScreenBounds();
+        if (auto* peer = resizableWindow->getPeer())
+            if (auto frame = peer->getFrameSizeIfPresent())
+                bounds = frame->addedTo (bounds);
+        return bounds;
+    }
+
+    // Whether the button's text, as the window shows it, ends in a letter of full height (the W of
+    // "WINDOW") rather than in the dots of an ellipsis: some ink of the right quarter of the text
+    // lies in its upper third.
+    bool textEndsInAFullLetter (juce::Button& b, const juce::String& snapshotName)
+    {
+        const auto image = saveSnapshot (*resizableWindow, snapshotName);
+        const auto area = resizableWindow->getLocalArea (&b, b.getLocalBounds()).reduced (2);
+        std::map<juce::uint32, int> counts; // the face is the commonest colour there
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            for (int x = area.getX(); x < area.getRight(); ++x)
+                ++counts[image.getPixelAt (x, y).getARGB()];
+        const juce::Colour face (std::max_element (counts.begin(), counts.end(),
+                                                   [] (auto& a, auto& b) { return a.second < b.second; })->first);
+        const auto inked = [&] (int x, int y) { return colourDistance (image.getPixelAt (x, y), face) > 60; };
+
+        juce::Rectangle<int> ink;
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            for (int x = area.getX(); x < area.getRight(); ++x)
+                if (inked (x, y))
+                    ink = ink.isEmpty() ? juce::Rectangle<int> (x, y, 1, 1) : ink.getUnion ({ x, y, 1, 1 });
+
+        for (int y = ink.getY(); y < ink.getY() + ink.getHeight() / 3; ++y)
+            for (int x = ink.getRight() - ink.getWidth() / 4; x < ink.getRight(); ++x)
+                if (inked (x, y))
+                    return true;
+        return false;
+    }
+
+    // The zoomed content, which the editor shows whole exactly when it is no smaller.
+    juce::Rectangle<int> zoomedContent() const
+    {
+        return { (int) std::lround (editor->getDesignWidth() * editor->getZoom()),
+                 (int) std::lround (editor->getDesignHeight() * editor->getZoom()) };
     }
 };
 } // namespace
@@ -154,9 +203,9 @@ TEST_F (Zoom, fullScreenFillsTheDisplayAndLeavingItRestoresTheZoom)
     EXPECT_EQ (full.getButtonText(), "WINDOW");
     EXPECT_DOUBLE_EQ (e.getZoom(), 0.5) << "the fit follows once the window has its size";
 
-    pumpMessages (150);
-    EXPECT_DOUBLE_EQ (e.getZoom(), juce::jlimit (0.25, 3.0, e.getFitZoom()));
+    EXPECT_TRUE (pumpUntil ([&] { return e.getZoom() == juce::jlimit (0.25, 3.0, e.getFitZoom()); }));
     EXPECT_TRUE (resizableWindow->isFullScreen());
+    EXPECT_TRUE (textEndsInAFullLetter (full, "zoom-full-screen-window-button")) << "WINDOW is not cut short";
 
     // Zooming while full screen keeps the window full screen and does not change what leaving it
     // restores.
@@ -227,4 +276,56 @@ TEST_F (Zoom, theFitThatFollowsFullScreenLeavesAClosedEditorAlone)
     editor.reset();
     pumpMessages (150);
     EXPECT_DOUBLE_EQ ((double) state().getProperty ("zoom"), 0.5);
+}
+
+TEST_F (Zoom, fitAndFullScreenKeepTheWholeWindowAndContentOnTheDisplay)
+{
+    // The window draws a title bar and a border of its own around the editor, inside what its peer
+    // reports; the fit must leave room for both.
+    struct Case
+    {
+        int bays;
+        int thenBays; // the case changes under the fitted zoom, as a rolled case size does
+    };
+    const Case cases[] = { { 4, 24 }, { 12, 24 }, { 24, 4 } };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.bays) + " bays");
+        processor->setCabinetSize (c.bays);
+        auto& e = openInResizableWindow();
+        const auto area = userArea();
+
+        for (const auto* zoomFirst : { "+", "-" })
+        {
+            SCOPED_TRACE (juce::String ("FIT after ") + zoomFirst);
+            click (zoomFirst);
+            click (zoomFirst);
+            click ("FIT");
+            EXPECT_DOUBLE_EQ (e.getZoom(), juce::jlimit (0.25, 3.0, e.getFitZoom()));
+            EXPECT_TRUE (area.contains (windowOnScreen())) << windowOnScreen().toString();
+            EXPECT_EQ (e.getLocalBounds(), zoomedContent()) << "the whole content shows, nothing scrolls";
+            EXPECT_TRUE (windowOnScreen().getWidth() >= area.getWidth() - 1 || windowOnScreen().getHeight() >= area.getHeight() - 1)
+                << "the fit fills the display one way";
+        }
+
+        processor->setCabinetSize (c.thenBays);
+        EXPECT_TRUE (area.contains (windowOnScreen())) << "after the case changed to " << c.thenBays;
+        processor->setCabinetSize (c.bays);
+
+        click ("FULL");
+        ASSERT_TRUE (pumpUntil ([&] { return e.getZoom() == juce::jlimit (0.25, 3.0, e.getFitZoom()); }));
+        EXPECT_EQ (windowOnScreen(), area);
+        EXPECT_TRUE (resizableWindow->getLocalArea (&e, e.getLocalBounds()).getBottom() <= resizableWindow->getHeight());
+        EXPECT_LE (zoomedContent().getWidth(), e.getWidth());
+        EXPECT_LE (zoomedContent().getHeight(), e.getHeight());
+        saveSnapshot (*resizableWindow, "zoom-full-screen-" + juce::String (c.bays) + "-bays");
+
+        click ("WINDOW");
+        EXPECT_TRUE (area.contains (windowOnScreen())) << windowOnScreen().toString();
+
+        resizableWindow->clearContentComponent();
+        resizableWindow.reset();
+        editor.reset();
+    }
 }

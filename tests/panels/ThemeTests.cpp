@@ -135,8 +135,10 @@ TEST_F (Themes, theLookAndFeelTakesTheWidgetColoursFromTheFinish)
 {
     VexlorLookAndFeel lookAndFeel;
 
-    // Menu highlight text is black on a bright accent (Blueprint's white), white on a dark one.
-    for (const auto& [finish, highlightText] : { std::pair { 4, juce::Colours::black }, std::pair { 0, juce::Colours::white } })
+    // Menu highlight text is black or white, whichever reads better on the accent: black on
+    // Blueprint's white and Hull Plating's orange, white on Classic Silver's blue.
+    for (const auto& [finish, highlightText] : { std::pair { 4, juce::Colours::black }, std::pair { 13, juce::Colours::black },
+                                                 std::pair { 0, juce::Colours::white } })
     {
         setTheme (finish);
         lookAndFeel.applyThemeColours();
@@ -222,4 +224,61 @@ TEST_F (Themes, glossShowsOnlyAbove001AndATinyKnobDrawsWithoutFailing)
 
     for (int size : { 0, 1, 3, 4 })
         render (0.5f, size);
+}
+
+TEST_F (Themes, aLitButtonsTextReadsInEveryFinishAndAcrossTheAuroraDrift)
+{
+    // The contrast measure on known pairs: the finishes whose text vanished on a lit button.
+    const std::tuple<int, float> faded[] = { { 1, 2.47f }, { 2, 1.97f }, { 3, 1.23f },  { 4, 1.58f },  { 5, 1.99f }, { 8, 2.24f },
+                                             { 11, 1.73f }, { 13, 1.97f }, { 14, 1.27f }, { 15, 2.52f }, { 16, 1.10f } };
+    for (const auto& [finish, contrast] : faded)
+        EXPECT_NEAR (contrastRatio (colour (themeTable[(size_t) finish].text), colour (themeTable[(size_t) finish].gateColour)),
+                     contrast, 0.01f) << themeTable[(size_t) finish].name;
+    EXPECT_FLOAT_EQ (contrastRatio (juce::Colours::black, juce::Colours::white), 21.0f);
+    EXPECT_FLOAT_EQ (contrastRatio (colour (0xff808080), colour (0xff808080)), 1.0f);
+
+    VexlorLookAndFeel lookAndFeel;
+    juce::TextButton lit ("RUN");
+    lit.setLookAndFeel (&lookAndFeel);
+    lit.setBounds (0, 0, 50, 22);
+    lit.setToggleState (true, juce::dontSendNotification);
+
+    // The text's colour is read from the picture, three times enlarged so that its strokes cover
+    // whole pixels: the pixel farthest from the lit face.
+    const auto check = [&] (const juce::String& what, bool keep)
+    {
+        SCOPED_TRACE (what);
+        const auto face = lit.findColour (juce::TextButton::buttonOnColourId);
+        if (keep)
+            saveSnapshot (lit, "button-lit-" + what.replace (" ", "-").toLowerCase());
+        const auto big = lit.createComponentSnapshot (lit.getLocalBounds(), true, 3.0f);
+        juce::Colour ink = face;
+        for (int y = 9; y < big.getHeight() - 9; ++y)
+            for (int x = 9; x < big.getWidth() - 9; ++x)
+                if (colourDistance (big.getPixelAt (x, y), face) > colourDistance (ink, face))
+                    ink = big.getPixelAt (x, y);
+
+        EXPECT_GE (contrastRatio (ink, face), 3.0f) << "ink " << ink.toString() << " on " << face.toString();
+        const auto text = currentTheme.text;
+        const auto expected = contrastRatio (text, face) >= 3.0f ? text : blackOrWhiteOn (face);
+        EXPECT_LE (colourDistance (ink, expected), 8) << "the finish's own text colour where it reads";
+    };
+
+    for (int finish = 0; finish < numThemes; ++finish)
+    {
+        setTheme (finish);
+        lookAndFeel.applyThemeColours();
+        check (themeTable[(size_t) finish].name, true);
+    }
+
+    // The drift moves the gate colour every tick: a button lit in it follows.
+    setTheme (auroraThemeIndex);
+    lookAndFeel.applyThemeColours();
+    for (int tick = 0; tick < 720; ++tick)
+    {
+        stepAurora();
+        lit.setColour (juce::TextButton::buttonOnColourId, currentTheme.gateColour);
+        check ("Aurora tick " + juce::String (tick), false);
+    }
+    lit.setLookAndFeel (nullptr);
 }
