@@ -102,8 +102,12 @@ juce::Result writeFile (const juce::File& file, const std::function<void (juce::
     if (file == juce::File())
         return juce::Result::fail ("no file name");
 
-    if (const auto folder = file.getParentDirectory().createDirectory(); folder.failed())
-        return folder;
+    // The system would only say that the file exists.
+    const auto folder = file.getParentDirectory();
+    if (folder.existsAsFile())
+        return juce::Result::fail ("\"" + folder.getFileName() + "\" is a file, not a folder");
+    if (const auto made = folder.createDirectory(); made.failed())
+        return made;
 
     juce::TemporaryFile temporary (file);
     {

@@ -74,6 +74,7 @@ public:
 private:
     const char* p;
     int elements = 0, attributes = 0;
+    juce::int64 entityWork = 0;
 
     static bool isBlank (char c) noexcept { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
@@ -163,19 +164,24 @@ private:
     bool skipQuoted()
     {
         const char quote = *p++;
+        const char* const start = p;
+        juce::int64 entities = 0;
         for (;;)
         {
             if (*p == 0)
                 return false;
             if (*p == quote)
             {
+                entityWork += entities * (p - start);
                 ++p;
-                return true;
+                return entityWork <= maxEntityWork;
             }
             if (*p != '&')
                 ++p;
             else if (! skipEntity())
                 return false;
+            else
+                ++entities;
         }
     }
 
