@@ -1,5 +1,4 @@
 #include "editor/LibraryBrowser.h"
-#include "engine/PatchFiles.h"
 #include "generators/PatchLibrary.h"
 #include "generators/QuickSave.h"
 #include "panels/Theme.h"
@@ -81,9 +80,9 @@ void LibraryBrowser::resized()
 //==============================================================================
 void LibraryBrowser::onSaveClicked()
 {
-    // A name that no file could be named after ("  ", "???") is as blank as an empty one.
+    // A name that no file could be named after ("  ", "???", "..") is as blank as an empty one.
     const auto name = nameEditor.getText();
-    if (vexlor::legalPatchFileName (name.trim()).isEmpty())
+    if (vexlor::libraryPatchFile (categoryBox.getText(), name) == juce::File())
         return;
 
     // A save that fails keeps the box open with the name as typed, and says why.
