@@ -27,8 +27,8 @@ juce::File getModulePresetFolder (const juce::String& typeCode);
 // presetFile); empty when the folder does not exist.
 juce::StringArray listModulePresets (const juce::String& typeCode);
 
-// A preset file holds one short line per knob of one module, a few hundred bytes for the
-// largest; a file of more than this is no preset and is not read.
+// A preset file holds one short line per knob of one module, under a kilobyte for the largest
+// (a sequencer's 46 knobs); a file of more than this is no preset and is not read.
 constexpr size_t largestPresetFile = 64 << 10;
 
 // The file of a listed preset name, as it stands; the empty file for a name that names no file
