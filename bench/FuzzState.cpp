@@ -4,25 +4,12 @@
 // Half of the inputs are taken as raw blobs; the other half as XML text, wrapped the way a host
 // stores a state, so the fuzzer reaches the state reader rather than only the blob header.
 
-#include "engine/VexlorProcessor.h"
-#include <cstdint>
+#include "bench/FuzzSupport.h"
+
+using vexlor::fuzz::processor;
 
 namespace
 {
-// One processor for the whole run. It and JUCE's initialiser are left for the process exit to
-// reclaim: libFuzzer exits from inside its own loop, after static destruction has begun.
-VexlorProcessor& processor()
-{
-    static auto* juceInitialiser = new juce::ScopedJuceInitialiser_GUI();
-    static auto* instance = [] {
-        auto* p = new VexlorProcessor();
-        p->prepareToPlay (48000.0, 64);
-        return p;
-    }();
-    juce::ignoreUnused (juceInitialiser);
-    return *instance;
-}
-
 juce::String repeated (const juce::String& piece, int times) { return juce::String::repeatedString (piece, times); }
 
 // The first count valid cables of the graph, in index order, as "CABLE" children.
@@ -51,21 +38,21 @@ juce::String distinctCables (int count)
 // Seeds for the corpus: the default state's XML and the same with loops and odd cables, then the
 // hostile shapes the reader bounds (each within the run's 200,000-byte input length): nesting with
 // its "/>" or "</" hidden where the parser does not read a close, an instruction before a text,
-// entities, and lists beyond what the instrument uses.
-void writeSeeds (const juce::File& folder)
+// entities (a value of nothing else among them), and lists beyond what the instrument uses.
+vexlor::fuzz::Seeds seeds()
 {
-    folder.createDirectory();
+    const auto asText = [] (const juce::String& text) { return vexlor::fuzz::bytesOf ("\x01" + text); };
     auto xml = processor().createStateXml();
     auto* loops = xml->getChildByName ("LOOPS");
     auto* loop = loops->createNewChildElement ("LOOP");
     loop->setAttribute ("key", "loopC");
     loop->setAttribute ("ev", "0:0.2000:1,48000:0.2000:0,");
 
-    const auto text = xml->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader());
-    folder.getChildFile ("default-state").replaceWithText ("\x01" + text);
-    folder.getChildFile ("small-state").replaceWithText (
-        "\x01<PARAMS preset='3'><CABINET size='12' modules='midi,seq@3,osc1'/><CABLES><CABLE sk='midi' sp='0' dk='osc1' dp='0'/>"
-        "</CABLES><LOOPS><LOOP key='loopA' ev='1:1.0000:1,'/></LOOPS></PARAMS>");
+    vexlor::fuzz::Seeds made;
+    made.emplace_back ("default-state", asText (xml->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader())));
+    made.emplace_back ("small-state", asText (
+        "<PARAMS preset='3'><CABINET size='12' modules='midi,seq@3,osc1'/><CABLES><CABLE sk='midi' sp='0' dk='osc1' dp='0'/>"
+        "</CABLES><LOOPS><LOOP key='loopA' ev='1:1.0000:1,'/></LOOPS></PARAMS>"));
 
     const std::pair<const char*, juce::String> hostile[] = {
         { "slash-in-text", "<PARAMS>" + repeated ("<a>/>", 30000) },
@@ -76,6 +63,7 @@ void writeSeeds (const juce::File& folder)
         { "slash-in-instruction", "<PARAMS>" + repeated ("<a><?x />?>", 15000) },
         { "instruction-before-text", "<PARAMS><CABLES><?x?>text</CABLES></PARAMS>" },
         { "entities", "<!DOCTYPE PARAMS [<!ENTITY e '&e;'>]><PARAMS a='&e;&#x41;&amp;'>&<a><a>;&#0;</PARAMS>" },
+        { "entities-in-a-value", "<PARAMS patchName='" + repeated ("&amp;", 30000) + "'/>" },
         { "many-cables", "<PARAMS><CABLES>" + distinctCables (3000) + "</CABLES></PARAMS>" },
         { "copies-of-a-cable", "<PARAMS><CABLES>" + repeated ("<CABLE sk='osc1' sp='0' dk='lpgA' dp='0'/>", 4000) + "</CABLES></PARAMS>" },
         { "long-cabinet-list", "<PARAMS><CABINET size='24' modules='" + repeated ("osc1,", 38000) + "'/></PARAMS>" },
@@ -83,22 +71,18 @@ void writeSeeds (const juce::File& folder)
         { "repeated-parameters", "<PARAMS>" + repeated ("<PARAM id='osc1.coarse' value='300'/><PARAM id='no.such' value='1'/>", 2500) + "</PARAMS>" },
     };
     for (auto& [name, hostileText] : hostile)
-        folder.getChildFile (juce::String ("hostile-") + name).replaceWithText ("\x01" + hostileText);
+        made.emplace_back (juce::String ("hostile-") + name, asText (hostileText));
 
     juce::MemoryBlock blob;
     processor().getStateInformation (blob);
     juce::MemoryBlock raw ("\x00", 1);
     raw.append (blob.getData(), blob.getSize());
-    folder.getChildFile ("default-blob").replaceWithData (raw.getData(), raw.getSize());
+    made.emplace_back ("default-blob", raw);
+    return made;
 }
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize (int*, char***)
-{
-    if (auto* seeds = std::getenv ("KZTA_FUZZ_WRITE_SEEDS"))
-        writeSeeds (juce::File (seeds));
-    return 0;
-}
+KZTA_FUZZ_SEEDS (seeds)
 
 extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t size)
 {
@@ -124,16 +108,6 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
 
     juce::MemoryBlock saved;
     p.getStateInformation (saved);
-
-    juce::AudioBuffer<float> buffer (2, 64);
-    juce::MidiBuffer midi;
-    midi.addEvent (juce::MidiMessage::noteOn (1, 60, 0.9f), 0);
-    p.processBlock (buffer, midi);
-
-    for (int ch = 0; ch < 2; ++ch)
-        for (int i = 0; i < 64; ++i)
-            if (! std::isfinite (buffer.getSample (ch, i)))
-                __builtin_trap();
-
+    vexlor::fuzz::expectFinitePlaying();
     return 0;
 }

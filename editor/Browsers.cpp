@@ -46,8 +46,7 @@ void VexlorEditor::showLibraryBrowser()
     };
     const auto save = [editor] (const juce::String& category, const juce::String& name)
     {
-        if (editor != nullptr)
-            saveRunningPatch (editor->processor, category, name);
+        return editor != nullptr ? saveRunningPatch (editor->processor, category, name) : juce::Result::fail ("the editor is closed");
     };
 
     showCallOut (std::make_unique<LibraryBrowser> (load, save, settings().getProperty ("patchName").toString(),

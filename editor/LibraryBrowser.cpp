@@ -1,100 +1,12 @@
 #include "editor/LibraryBrowser.h"
-#include "engine/PatchFiles.h"
 #include "generators/PatchLibrary.h"
+#include "generators/QuickSave.h"
 #include "panels/Theme.h"
 
 namespace
 {
 const juce::Colour background { 0xff1a1a1f };
 const juce::Colour nameColour { 0xffd8d6d0 };
-
-// A patch's hint needs only the attributes of its root element, and a patch file can run to
-// megabytes of loop recordings after them: the file is read up to the end of the root's start
-// tag and no further. A start tag longer than this is not read at all.
-constexpr int longestStartTag = 1 << 20;
-
-// Reads past the XML declaration, comments and a document type, and returns the root's start tag
-// as an element without children; null when the file ends first or holds no XML there.
-std::unique_ptr<juce::XmlElement> readRootStartTag (const juce::File& file)
-{
-    juce::FileInputStream fileStream (file);
-    if (! fileStream.openedOk())
-        return {};
-
-    juce::BufferedInputStream in (fileStream, 4096);
-    int bytesRead = 0;
-    const auto next = [&]() -> int
-    {
-        if (in.isExhausted() || ++bytesRead > longestStartTag)
-            return -1;
-        return (juce::uint8) in.readByte();
-    };
-
-    // Skips to just after the terminator; false when the file ends first.
-    const auto skipPast = [&] (juce::StringRef terminator)
-    {
-        juce::String lastRead;
-        while (! lastRead.endsWith (terminator))
-        {
-            const auto c = next();
-            if (c < 0)
-                return false;
-            lastRead = lastRead.getLastCharacters (2) + juce::String::charToString ((juce::juce_wchar) c);
-        }
-        return true;
-    };
-
-    auto c = next();
-    if (c == 0xef && next() == 0xbb && next() == 0xbf) // a UTF-8 byte-order mark
-        c = next();
-
-    for (;;)
-    {
-        while (c == ' ' || c == '\t' || c == '\r' || c == '\n')
-            c = next();
-        if (c != '<')
-            return {};
-
-        c = next();
-        if (c == '?')
-        {
-            if (! skipPast ("?>"))
-                return {};
-        }
-        else if (c == '!')
-        {
-            c = next();
-            if (! (c == '-' ? skipPast ("-->") : skipPast (">")))
-                return {};
-        }
-        else
-        {
-            break;
-        }
-        c = next();
-    }
-
-    // The start tag, up to its closing bracket outside any quoted attribute value.
-    juce::MemoryOutputStream tag;
-    tag.writeByte ('<');
-    for (int quote = 0; c >= 0; c = next())
-    {
-        tag.writeByte ((char) c);
-        if (quote != 0)
-            quote = c == quote ? 0 : quote;
-        else if (c == '"' || c == '\'')
-            quote = c;
-        else if (c == '>')
-            break;
-    }
-    if (c != '>')
-        return {};
-
-    auto text = tag.toUTF8();
-    if (! text.endsWith ("/>"))
-        text = text.dropLastCharacters (1) + "/>";
-    return juce::parseXML (text);
-}
 
 // JUCE only trashes into a trash folder that exists, and a fresh account may not have one yet.
 void makeSureTheTrashExists()
@@ -168,13 +80,20 @@ void LibraryBrowser::resized()
 //==============================================================================
 void LibraryBrowser::onSaveClicked()
 {
-    // A name that no file could be named after ("  ", "???") is as blank as an empty one.
+    // A name that no file could be named after ("  ", "???", "..") is as blank as an empty one.
     const auto name = nameEditor.getText();
-    if (vexlor::legalPatchFileName (name.trim()).isEmpty())
+    if (vexlor::libraryPatchFile (categoryBox.getText(), name) == juce::File())
         return;
 
+    // A save that fails keeps the box open with the name as typed, and says why.
     if (onSave)
-        onSave (categoryBox.getText(), name);
+        if (const auto saved = onSave (categoryBox.getText(), name); saved.failed())
+        {
+            vexlor::showSaveFailure ("Patch could not be saved", "VEXLOR could not write \"" + name.trim() + "\" to "
+                                                                      + categoryBox.getText() + ": " + saved.getErrorMessage()
+                                                                      + ". Your current patch is still open.");
+            return;
+        }
 
     nameEditor.clear();
     dismissBox();
@@ -271,14 +190,12 @@ juce::String LibraryBrowser::describe (const juce::File& file)
 
     juce::String text;
 
-    // Only a regular file inside the library is opened: a pipe or a device would never end.
-    if (vexlor::isLibraryPatchFile (file))
-        if (const auto root = readRootStartTag (file))
-            if (const auto idea = root->getStringAttribute ("patchIdea"); idea.isNotEmpty())
-            {
-                const auto name = root->getStringAttribute ("patchName");
-                text = name.isNotEmpty() ? name + " - " + idea : idea;
-            }
+    if (const auto root = vexlor::readPatchFileRoot (file))
+        if (const auto idea = root->getStringAttribute ("patchIdea"); idea.isNotEmpty())
+        {
+            const auto name = root->getStringAttribute ("patchName");
+            text = name.isNotEmpty() ? name + " - " + idea : idea;
+        }
 
     if (text.isEmpty())
         text = "saved " + file.getLastModificationTime().toString (true, false);

@@ -12,7 +12,8 @@ class LibraryBrowser : public juce::Component
 {
 public:
     using LoadCallback = std::function<void (const juce::File&)>;
-    using SaveCallback = std::function<void (const juce::String& category, const juce::String& name)>;
+    // A save says whether it wrote the file, and why not.
+    using SaveCallback = std::function<juce::Result (const juce::String& category, const juce::String& name)>;
 
     LibraryBrowser (LoadCallback onLoad, SaveCallback onSave, const juce::String& currentPatchName,
                     bool loadWithSavedLook, std::function<void (bool)> onLookToggled);

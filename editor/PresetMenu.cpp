@@ -1,20 +1,12 @@
 #include "editor/VexlorEditor.h"
 #include "generators/ModulePresets.h"
 #include "generators/ModuleText.h"
+#include "generators/QuickSave.h"
 
 // The module preset menu behind a panel's preset button: factory and user presets, the save
 // dialog, copy and paste through the clipboard, reset, and the names the buttons show. None of it
 // is an undoable action.
 using namespace vexlor;
-
-namespace
-{
-// A name the file system would strip to nothing ("", blanks, "?:/") is no name at all.
-bool leavesAFileName (const juce::String& name)
-{
-    return juce::File::createLegalFileName (name.trim()).trim().isNotEmpty();
-}
-} // namespace
 
 void VexlorEditor::showModulePresetMenu (const juce::String& key, const juce::String& type, PanelBase* panel)
 {
@@ -130,43 +122,55 @@ void VexlorEditor::askSavePreset (const juce::String& key, const juce::String& t
 
     auto* nameField = dialog->getTextEditor ("name");
 
-    // Save, by click or Return, closes the box only once the name leaves a file name; until then
-    // the box stays open with the name field ready for typing.
+    // Save, by click or Return, writes the preset and closes the box only once the file is
+    // written. A name that leaves no file name keeps the box open with the name field ready for
+    // typing; a write that fails says why and keeps the box and the name as typed.
+    const SafePointer<VexlorEditor> editor (this);
     for (auto* child : dialog->getChildren())
         if (auto* save = dynamic_cast<juce::TextButton*> (child); save != nullptr && save->getName() == "Save")
-            save->onClick = [window = dialog.get(), nameField]
+            save->onClick = [editor, window = dialog.get(), nameField, key, type]
             {
-                if (leavesAFileName (nameField->getText()))
-                    window->exitModalState (1);
-                else
+                if (editor == nullptr)
+                    return;
+
+                const auto name = nameField->getText().trim();
+                const auto file = presetFileForSaving (type, name);
+                if (file == juce::File())
+                {
                     nameField->grabKeyboardFocus();
+                    return;
+                }
+
+                if (const auto written = writeModulePreset (type, name, editor->processor.getModuleParameterValues (key)); written.failed())
+                {
+                    showSaveFailure ("Preset could not be saved", "VEXLOR could not write \"" + name + "\" to "
+                                                                      + file.getParentDirectory().getFullPathName() + ": "
+                                                                      + written.getErrorMessage() + ".");
+                    return;
+                }
+                window->exitModalState (1);
             };
 
     // The window belongs to the editor: it closes with it, and its result then finds no editor.
-    const SafePointer<VexlorEditor> editor (this);
     const SafePointer<juce::AlertWindow> window (dialog.get());
     savePresetDialog = std::move (dialog);
-    savePresetDialog->enterModalState (true, juce::ModalCallbackFunction::create ([editor, window, key, type] (int result)
+    savePresetDialog->enterModalState (true, juce::ModalCallbackFunction::create ([editor, window] (int result)
     {
         if (editor != nullptr)
-            editor->onSavePresetDialogResult (result, window.getComponent(), key, type);
+            editor->onSavePresetDialogResult (result, window.getComponent());
     }), false);
     nameField->grabKeyboardFocus();
 }
 
-void VexlorEditor::onSavePresetDialogResult (int result, juce::AlertWindow* dialog, const juce::String& key,
-                                             const juce::String& type)
+void VexlorEditor::onSavePresetDialogResult (int result, juce::AlertWindow* dialog)
 {
     // A dialog that was replaced or closed since is no longer the editor's to answer.
     if (dialog == nullptr || dialog != savePresetDialog.get())
         return;
 
-    const auto name = dialog->getTextEditorContents ("name").trim();
-    if (result == 1 && leavesAFileName (name))
-    {
-        writeModulePreset (type, name, processor.getModuleParameterValues (key));
+    // Save has written the preset by now: the buttons show it at once.
+    if (result == 1)
         refreshPresetNames();
-    }
 
     savePresetDialog.reset();
 }

@@ -226,10 +226,11 @@ public:
     void applyModulePresetText (const juce::String& key, const juce::String& text);
     void resetModule (const juce::String& key);
 
-    // The dialog that saves a module's knobs as a user preset of its type. It stays open while its
-    // name leaves no file name; its result reaches the editor only while both still exist.
+    // The dialog that saves a module's knobs as a user preset of its type. Its Save writes the file
+    // and stays open while the name leaves no file name or the write fails (saying why); its
+    // result reaches the editor only while both still exist.
     void askSavePreset (const juce::String& key, const juce::String& type);
-    void onSavePresetDialogResult (int result, juce::AlertWindow* dialog, const juce::String& key, const juce::String& type);
+    void onSavePresetDialogResult (int result, juce::AlertWindow* dialog);
     juce::AlertWindow* getSavePresetDialog() const noexcept { return savePresetDialog.get(); }
 
 private:

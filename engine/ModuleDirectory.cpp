@@ -7,6 +7,8 @@ void VexlorProcessor::buildModuleDirectory()
 {
     directory.names.assign ((size_t) graph.getNumModules(), {});
     directory.indices.clear();
+    directory.keyTexts.clear();
+    directory.longestKey = 0;
 
     registerModuleName (vexlor::translatorIndex, "midi");
     registerModuleName (vexlor::bridgeIndex, "out");
@@ -30,6 +32,8 @@ void VexlorProcessor::registerModuleName (int index, const juce::String& key)
 
     directory.names[(size_t) index] = key;
     directory.indices[key] = index;
+    directory.keyTexts.insert (key.toStdString());
+    directory.longestKey = std::max (directory.longestKey, directory.keyTexts.find (key.toRawUTF8())->size());
 }
 
 int VexlorProcessor::moduleIndexForName (const juce::String& key) const
@@ -46,12 +50,12 @@ juce::String VexlorProcessor::moduleNameAt (int index) const
 juce::String VexlorProcessor::moduleNameForParameter (const juce::String& parameterId) const
 {
     // The longest key that is a proper prefix of the id: osc12.coarse belongs to osc12, not osc1.
-    for (int length = parameterId.length() - 1; length > 0; --length)
-    {
-        auto prefix = parameterId.substring (0, length);
-        if (directory.indices.count (prefix) != 0)
-            return prefix;
-    }
+    // Ids come from files and pasted text too: only as many of their first bytes as the longest
+    // key has are looked at, so a line of any length costs no more than a short one.
+    const std::string_view id (parameterId.toRawUTF8());
+    for (auto length = std::min (id.size(), directory.longestKey + 1); length-- > 1;)
+        if (const auto key = directory.keyTexts.find (id.substr (0, length)); key != directory.keyTexts.end())
+            return juce::String::fromUTF8 (key->data(), (int) key->size());
     return {};
 }
 

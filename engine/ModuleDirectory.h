@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 #include <map>
+#include <set>
+#include <string>
 #include <vector>
 
 // Module directory keys to graph indices and back.
@@ -9,6 +11,10 @@ struct ModuleDirectory
 {
     std::vector<juce::String> names; // by graph index; "" for an index without a key
     std::map<juce::String, int> indices;
+
+    // The keys as UTF-8 text, to find the key an id begins with without copying the id's prefixes.
+    std::set<std::string, std::less<>> keyTexts;
+    size_t longestKey = 0; // in bytes
 };
 
 // The (suffix, value) pairs of one module: the suffix is the parameter id without the module's

@@ -1,4 +1,5 @@
 #include "engine/PatchFiles.h"
+#include "engine/OutsideFiles.h"
 
 namespace vexlor
 {
@@ -38,19 +39,7 @@ juce::File writePatchFile (const juce::File& patchesFolder, const juce::String& 
     const auto file = folder.getNonexistentChildFile (fileName, ".k500v", false);
     xml.setAttribute ("patchName", file.getFileNameWithoutExtension());
 
-    // Written beside the target first, so a failed write never leaves half a patch under its name.
-    juce::TemporaryFile temporary (file);
-    {
-        juce::FileOutputStream out (temporary.getFile());
-        if (! out.openedOk())
-            return {};
-
-        xml.writeTo (out, juce::XmlElement::TextFormat());
-        out.flush();
-        if (out.getStatus().failed())
-            return {};
-    }
-
-    return temporary.overwriteTargetFileWithTemporary() ? file : juce::File();
+    const auto written = outside::writeFile (file, [&] (juce::OutputStream& out) { xml.writeTo (out); });
+    return written.wasOk() ? file : juce::File();
 }
 } // namespace vexlor

@@ -1,5 +1,6 @@
 #include "engine/StateXml.h"
 #include "engine/CabinetLayout.h"
+#include "engine/OutsideFiles.h"
 #include <cstring>
 #include <unordered_map>
 
@@ -73,6 +74,7 @@ public:
 private:
     const char* p;
     int elements = 0, attributes = 0;
+    juce::int64 entityWork = 0;
 
     static bool isBlank (char c) noexcept { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
@@ -162,19 +164,24 @@ private:
     bool skipQuoted()
     {
         const char quote = *p++;
+        const char* const start = p;
+        juce::int64 entities = 0;
         for (;;)
         {
             if (*p == 0)
                 return false;
             if (*p == quote)
             {
+                entityWork += entities * (p - start);
                 ++p;
-                return true;
+                return entityWork <= maxEntityWork;
             }
             if (*p != '&')
                 ++p;
             else if (! skipEntity())
                 return false;
+            else
+                ++entities;
         }
     }
 
@@ -247,13 +254,6 @@ private:
         }
     }
 };
-
-// JUCE's parser steps through text by UTF-8 sequence, so a malformed sequence near the end would
-// carry it past the terminator: such text is refused before it is parsed.
-bool isValidUtf8 (const char* bytes, size_t length)
-{
-    return length <= (size_t) std::numeric_limits<int>::max() && juce::CharPointer_UTF8::isValidString (bytes, (int) length);
-}
 } // namespace
 
 bool staysWithinBounds (const char* text)
@@ -265,7 +265,7 @@ std::unique_ptr<juce::XmlElement> parseText (const juce::String& text)
 {
     const auto* raw = text.toRawUTF8();
     const auto length = std::strlen (raw);
-    if (length == 0 || length > (size_t) maxStateBytes || ! isValidUtf8 (raw, length) || ! staysWithinBounds (raw))
+    if (length == 0 || length > (size_t) maxStateBytes || ! outside::isValidUtf8 (raw, length) || ! staysWithinBounds (raw))
         return {};
 
     juce::XmlDocument document (text);
@@ -286,10 +286,11 @@ std::unique_ptr<juce::XmlElement> parseBlob (const void* data, int sizeInBytes)
         return {};
 
     const int length = juce::jmin (sizeInBytes - 8, declaredLength);
-    if (length > maxStateBytes || ! isValidUtf8 (bytes + 8, (size_t) length))
+    if (length > maxStateBytes)
         return {};
 
-    return parseText (juce::String::fromUTF8 (bytes + 8, length));
+    const auto text = outside::textFromUtf8 (bytes + 8, (size_t) length);
+    return text ? parseText (*text) : nullptr;
 }
 
 juce::ValueTree usableState (const juce::ValueTree& loaded, const std::function<bool (const juce::String&)>& isParameterId)

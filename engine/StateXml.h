@@ -17,6 +17,11 @@ constexpr int maxElements = 32768; // text blocks included
 constexpr int maxAttributes = 4 * maxElements; // a cable has four
 constexpr int maxNesting = 32; // JUCE's parser recurses once per level
 
+// JUCE's parser measures an attribute value read so far at each entity in it ("&amp;", "&#10;"),
+// so a value's entities cost it their count times the value's length; a long value of entities
+// alone would take it minutes. What the instrument writes has a few in a name at most.
+constexpr juce::int64 maxEntityWork = 64 << 20; // bytes measured, over the whole text
+
 // Whether XML text (UTF-8, ending in a zero) stays within the bounds above, found in one pass
 // without parsing. The pass reads the text the way JUCE's parser does and refuses whatever that
 // parser would read differently or only with an error, so what it accepts nests as it counted.

@@ -1,4 +1,6 @@
 #include "generators/GlobalSettings.h"
+#include "engine/OutsideFiles.h"
+#include "engine/StateXml.h"
 
 #if JucePlugin_Build_Standalone
  #include <juce_audio_plugin_client/juce_audio_plugin_client.h>
@@ -31,17 +33,57 @@ juce::PropertySet* wrapperSettings()
 }
 } // namespace
 
-std::unique_ptr<juce::PropertiesFile> createGlobalSettingsFile()
+bool isReadableSettingsText (const juce::String& text)
+{
+    // The settings hold a saved state (base64, a third larger than the state, which is about
+    // 1.2 MB at most) and a few short keys: the state's bounds fit them too.
+    const auto xml = stateXml::parseText (text);
+    if (xml == nullptr)
+        return false;
+
+    // A value that holds XML is parsed again when it is read (the wrapper's audio set-up) and
+    // when the file is saved, so it must stay within the same bounds.
+    for (auto* value : xml->getChildIterator())
+        if (const auto& stored = value->getStringAttribute ("val"); stored.containsChar ('<') && ! stateXml::staysWithinBounds (stored.toRawUTF8()))
+            return false;
+
+    return true;
+}
+
+juce::File setAsideUnreadableSettings (const juce::File& file)
+{
+    if (! file.exists())
+        return {};
+
+    if (const auto text = outside::readTextFile (file, stateXml::maxStateBytes); text && isReadableSettingsText (*text))
+        return {};
+
+    const auto aside = file.getSiblingFile (file.getFileName() + ".bad").getNonexistentSibling (false);
+    return file.moveFileTo (aside) ? aside : juce::File();
+}
+
+juce::PropertiesFile::Options standaloneSettingsOptions()
 {
     juce::PropertiesFile::Options options;
     options.applicationName = "VEXLOR";
-    options.filenameSuffix = "settings";
+    options.filenameSuffix = ".settings";
     options.osxLibrarySubFolder = "Application Support";
+   #if JUCE_LINUX || JUCE_BSD
+    options.folderName = "~/.config";
+   #endif
+    return options;
+}
+
+std::unique_ptr<juce::PropertiesFile> createGlobalSettingsFile()
+{
+    auto options = standaloneSettingsOptions();
+    options.filenameSuffix = "settings";
    #if JUCE_LINUX || JUCE_BSD
     options.folderName = "~/.config/VEXLOR";
    #else
     options.folderName = "VEXLOR";
    #endif
+    setAsideUnreadableSettings (options.getDefaultFile());
     return std::make_unique<juce::PropertiesFile> (options);
 }
 

@@ -1,5 +1,6 @@
 #include "generators/ModulePresets.h"
 
+#include "engine/OutsideFiles.h"
 #include "engine/VexlorProcessor.h"
 
 namespace vexlor
@@ -20,34 +21,37 @@ juce::StringArray listModulePresets (const juce::String& typeCode)
         return names;
 
     for (const auto& file : folder.findChildFiles (juce::File::findFiles, false, "*.txt"))
-        names.add (file.getFileNameWithoutExtension());
+        if (const auto name = file.getFileNameWithoutExtension(); presetFile (typeCode, name) != juce::File())
+            names.add (name);
 
     names.sortNatural();
     return names;
 }
 
-namespace
-{
-// A preset is named by the file that lists it. Making that name legal a second time could reach
-// another file ("a?" would be "a"), so it is used as it stands, and a name that is no plain file
-// name at all names no file.
 juce::File presetFile (const juce::String& typeCode, const juce::String& name)
 {
-    if (name.isEmpty() || name.containsAnyOf ("/\\") || name == "." || name == "..")
+    // A preset is named by the file that lists it. Making that name legal a second time could
+    // reach another file ("a?" would be "a"), so it is used as it stands, and a name that is no
+    // plain file name at all names no file.
+    if (name.trim().isEmpty() || name.containsAnyOf ("/\\") || name == "." || name == "..")
         return {};
 
     return getModulePresetFolder (typeCode).getChildFile (name + ".txt");
 }
-} // namespace
+
+juce::File presetFileForSaving (const juce::String& typeCode, const juce::String& name)
+{
+    return presetFile (typeCode, juce::File::createLegalFileName (name));
+}
 
 ModuleSettings readModulePreset (const juce::String& typeCode, const juce::String& name)
 {
     ModuleSettings settings;
-    const auto file = presetFile (typeCode, name);
-    if (! file.existsAsFile())
+    const auto text = outside::readTextFile (presetFile (typeCode, name), largestPresetFile);
+    if (! text)
         return settings;
 
-    for (const auto& rawLine : juce::StringArray::fromLines (file.loadFileAsString()))
+    for (const auto& rawLine : juce::StringArray::fromLines (*text))
     {
         const auto line = rawLine.trim();
         const int equals = line.indexOfChar ('=');
@@ -63,20 +67,18 @@ ModuleSettings readModulePreset (const juce::String& typeCode, const juce::Strin
     return settings;
 }
 
-bool writeModulePreset (const juce::String& typeCode, const juce::String& name, const ModuleSettings& settings)
+juce::Result writeModulePreset (const juce::String& typeCode, const juce::String& name, const ModuleSettings& settings)
 {
-    const auto fileName = juce::File::createLegalFileName (name);
-    if (fileName.trim().isEmpty())
-        return false;
-
-    const auto folder = getModulePresetFolder (typeCode);
-    folder.createDirectory();
+    const auto file = presetFileForSaving (typeCode, name);
+    if (file == juce::File())
+        return juce::Result::fail ("the name leaves no file name");
 
     juce::StringArray lines;
     for (const auto& [suffix, value] : settings)
         lines.add (suffix + "=" + juce::String ((double) value, 6));
 
-    return folder.getChildFile (fileName + ".txt").replaceWithText (lines.joinIntoString ("\n"), false, false, "\r\n");
+    const auto text = lines.joinIntoString ("\r\n");
+    return outside::writeFile (file, [&] (juce::OutputStream& out) { out.writeText (text, false, false, nullptr); });
 }
 
 bool deleteModulePreset (const juce::String& typeCode, const juce::String& name)

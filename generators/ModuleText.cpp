@@ -1,5 +1,6 @@
 #include "generators/ModuleText.h"
 #include "engine/ModuleKeys.h"
+#include "engine/OutsideFiles.h"
 
 namespace vexlor
 {
@@ -22,13 +23,17 @@ juce::String moduleText (const VexlorProcessor& processor, const juce::String& k
 
 bool isModuleTextFor (const juce::String& text, const juce::String& typeCode)
 {
+    // Clipboard text reaches the program unchecked: JUCE's string functions may walk it only once
+    // it is known to be valid UTF-8. A lone CR ends a line as LF and CR LF do.
     const auto header = firstLine (typeCode);
-    return text.startsWith (header + "\n") || text.startsWith (header + "\r\n");
+    return outside::isValidText (text) && (text.startsWith (header + "\n") || text.startsWith (header + "\r"));
 }
 
 ModuleSettings readModuleTextSettings (const juce::String& text)
 {
     ModuleSettings settings;
+    if (! outside::isValidText (text))
+        return settings;
 
     auto lines = juce::StringArray::fromLines (text);
     lines.remove (0);

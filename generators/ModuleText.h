@@ -9,12 +9,12 @@ namespace vexlor
 {
 juce::String moduleText (const VexlorProcessor& processor, const juce::String& key, const juce::String& typeCode);
 
-// True when the text is module text of the type: its first line names exactly that type and
-// more lines may follow (LF or CR LF).
+// True when the text is valid UTF-8 and module text of the type: its first line names exactly
+// that type and more lines may follow (after LF, CR or CR LF).
 bool isModuleTextFor (const juce::String& text, const juce::String& typeCode);
 
-// The (suffix, value) lines after the first, at LF, CR or CR LF. Lines without "=" and values
-// that are not finite numbers are left out.
+// The (suffix, value) lines after the first, at LF, CR or CR LF; none for text that is not valid
+// UTF-8. Lines without "=" and values that are not finite numbers are left out.
 ModuleSettings readModuleTextSettings (const juce::String& text);
 
 // "Copy settings": the module's text onto the system clipboard.

@@ -1,7 +1,9 @@
 #include "generators/PatchLibrary.h"
+#include "engine/OutsideFiles.h"
 #include "engine/PatchFiles.h"
 #include "engine/StateXml.h"
 #include "generators/GlobalSettings.h"
+#include <cstring>
 #include <filesystem>
 
 namespace vexlor
@@ -68,32 +70,33 @@ juce::Array<juce::File> listAllPatchFiles()
     return files;
 }
 
-juce::File savePatchFile (const juce::String& category, const juce::String& name, const juce::XmlElement& element)
+juce::File libraryPatchFile (const juce::String& category, const juce::String& name)
 {
-    // A name with nothing a file name may hold ("???", "..") saves nothing, as a blank one.
+    // A name with nothing a file name may hold ("???", "..") names no file, as a blank one.
     const auto fileName = legalPatchFileName (name.trim());
-    if (fileName.isEmpty())
-        return {};
-
-    ensurePatchFolders();
-
     const auto trimmedCategory = category.trim();
     const auto folder = categoryFolder (trimmedCategory.isEmpty() ? juce::String (userCategory) : trimmedCategory);
-    if (folder == juce::File())
+    if (fileName.isEmpty() || folder == juce::File())
         return {};
 
-    folder.createDirectory();
-
-    // writeTo goes through a temporary file beside the target, so a failed write keeps the old file.
-    const auto file = folder.getChildFile (fileName + patchExtension);
-    return element.writeTo (file) ? file : juce::File();
+    return folder.getChildFile (fileName + patchExtension);
 }
 
-juce::File saveRunningPatch (VexlorProcessor& processor, const juce::String& category, const juce::String& name)
+juce::Result savePatchFile (const juce::String& category, const juce::String& name, const juce::XmlElement& element)
+{
+    const auto file = libraryPatchFile (category, name);
+    if (file == juce::File())
+        return juce::Result::fail ("the name leaves no file name");
+
+    ensurePatchFolders();
+    return outside::writeFile (file, [&] (juce::OutputStream& out) { element.writeTo (out); });
+}
+
+juce::Result saveRunningPatch (VexlorProcessor& processor, const juce::String& category, const juce::String& name)
 {
     if (auto xml = processor.createStateXml())
         return savePatchFile (category, name, *xml);
-    return {};
+    return juce::Result::fail ("the patch could not be written out");
 }
 
 bool isLibraryPatchFile (const juce::File& file)
@@ -103,11 +106,8 @@ bool isLibraryPatchFile (const juce::File& file)
 
     // Inside means below "Patches" on the path as written, with every ".." already resolved.
     const auto [patchesEnd, pathPosition] = std::mismatch (patches.begin(), patches.end(), path.begin(), path.end());
-    if (patchesEnd != patches.end() || pathPosition == path.end() || path.filename().empty())
-        return false;
-
-    std::error_code error;
-    return path.extension() == patchExtension && std::filesystem::is_regular_file (path, error);
+    return patchesEnd == patches.end() && pathPosition != path.end() && ! path.filename().empty()
+           && path.extension() == patchExtension;
 }
 
 std::unique_ptr<juce::XmlElement> readPatchFile (const juce::File& file)
@@ -115,12 +115,75 @@ std::unique_ptr<juce::XmlElement> readPatchFile (const juce::File& file)
     if (! isLibraryPatchFile (file))
         return {};
 
-    auto xml = stateXml::parseText (file.loadFileAsString());
+    const auto text = outside::readTextFile (file, stateXml::maxStateBytes);
+    auto xml = text ? stateXml::parseText (*text) : nullptr;
     // Tag names are compared exactly: JUCE's hasTagName ignores case.
     if (xml == nullptr || xml->getTagName() != "PARAMS")
         return {};
 
     return xml;
+}
+
+namespace
+{
+// A patch file can run to megabytes of loop recordings after its root's start tag: only this much
+// of it is read for the start tag, which holds the root's properties alone.
+constexpr size_t longestStartTag = 1 << 20;
+
+// The start tag of the document's root, in the file's bytes: past a byte-order mark, the XML
+// declaration, comments and a document type, up to the ">" that ends it outside any quoted value.
+// Nothing when the bytes end first or hold no XML there.
+std::optional<std::string_view> rootStartTag (std::string_view text)
+{
+    size_t p = text.substr (0, 3) == "\xef\xbb\xbf" ? 3 : 0;
+
+    for (;;)
+    {
+        p = text.find_first_not_of (" \t\r\n", p);
+        if (p == std::string_view::npos || text[p] != '<')
+            return std::nullopt;
+
+        const auto rest = text.substr (p);
+        const char* terminator = rest.substr (0, 4) == "<!--" ? "-->"
+                                 : rest.substr (0, 2) == "<?" ? "?>"
+                                 : rest.substr (0, 2) == "<!" ? ">"
+                                                              : nullptr;
+        if (terminator == nullptr)
+            break;
+
+        p = text.find (terminator, p + 2);
+        if (p == std::string_view::npos)
+            return std::nullopt;
+        p += std::strlen (terminator);
+    }
+
+    char quote = 0;
+    for (auto q = p + 1; q < text.size(); ++q)
+    {
+        if (quote != 0)
+            quote = text[q] == quote ? 0 : quote;
+        else if (text[q] == '"' || text[q] == '\'')
+            quote = text[q];
+        else if (text[q] == '>')
+            return text.substr (p, q + 1 - p);
+    }
+    return std::nullopt;
+}
+} // namespace
+
+std::unique_ptr<juce::XmlElement> readPatchFileRoot (const juce::File& file)
+{
+    if (! isLibraryPatchFile (file))
+        return {};
+
+    const auto bytes = outside::readFileStart (file, stateXml::maxStateBytes, longestStartTag);
+    const auto tag = bytes ? rootStartTag ({ static_cast<const char*> (bytes->getData()), bytes->getSize() }) : std::nullopt;
+    const auto text = tag ? outside::textFromUtf8 (tag->data(), tag->size()) : std::nullopt;
+    if (! text)
+        return {};
+
+    // Read alone, the start tag closes itself.
+    return stateXml::parseText (text->endsWith ("/>") ? *text : text->dropLastCharacters (1) + "/>");
 }
 
 bool loadPatchIntoProcessor (VexlorProcessor& processor, const juce::XmlElement& element,

@@ -23,20 +23,30 @@ juce::Array<juce::File> listPatchFiles (const juce::String& category);
 // Every library patch, category by category in the order the library lists them.
 juce::Array<juce::File> listAllPatchFiles();
 
-// Writes the element into the category (blank: "My Patches") under the name, replacing a file of
-// that name. Returns the file, or the empty file when nothing was written.
-juce::File savePatchFile (const juce::String& category, const juce::String& name, const juce::XmlElement& element);
+// The file a patch of this name is saved to in the category (blank: "My Patches"): the name
+// trimmed and made legal. The empty file for a name that leaves no file name or a category that
+// is no folder directly inside "Patches".
+juce::File libraryPatchFile (const juce::String& category, const juce::String& name);
+
+// Writes the element to libraryPatchFile, replacing a file of that name. A failure says why.
+juce::Result savePatchFile (const juce::String& category, const juce::String& name, const juce::XmlElement& element);
 
 // The library's save action: the running state, saved as savePatchFile does. "patchName" stays.
-juce::File saveRunningPatch (VexlorProcessor& processor, const juce::String& category, const juce::String& name);
+juce::Result saveRunningPatch (VexlorProcessor& processor, const juce::String& category, const juce::String& name);
 
-// True for a file the library may read: an existing regular ".k500v" file inside "Patches". A
-// device or a pipe would block the reader, a path elsewhere is not the library's to open.
+// True for a path the library may read: a ".k500v" file inside "Patches". A path elsewhere is not
+// the library's to open.
 bool isLibraryPatchFile (const juce::File& file);
 
-// The state tree a library patch file holds; null when the file is not a library patch, does not
-// parse or is not a state tree.
+// The state tree a library patch file holds; null when the file is not a library patch, not a
+// regular file of at most the largest state's size, not valid UTF-8, does not parse within the
+// state's bounds or is not a state tree.
 std::unique_ptr<juce::XmlElement> readPatchFile (const juce::File& file);
+
+// The root element of a library patch file without its children, for the library's hints: only
+// the start of the file is read, up to the end of the root's start tag. Null when the file is
+// refused as readPatchFile refuses it, or holds no start tag near its start.
+std::unique_ptr<juce::XmlElement> readPatchFileRoot (const juce::File& file);
 
 // The panel finish and cable colours on screen, which loading a patch keeps or replaces. The
 // editor supplies them; a missing function leaves that part of the look alone.

@@ -25,7 +25,11 @@ QuickSaveOutcome quickSavePatch (VexlorProcessor& processor, juce::Random& rando
 
 void showQuickSaveFailure()
 {
-    juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, "Patch could not be saved",
-                                            "VEXLOR could not write to My Patches. Your current patch is still open.");
+    showSaveFailure ("Patch could not be saved", "VEXLOR could not write to My Patches. Your current patch is still open.");
+}
+
+void showSaveFailure (const juce::String& title, const juce::String& message)
+{
+    juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, title, message);
 }
 } // namespace vexlor

@@ -82,6 +82,17 @@ struct LibraryBrowsing : CallOutFixture
     }
 
     int column (const juce::String& category) { return find<LibraryBrowser>()->categories.indexOf (category); }
+
+    // After a refused save: the box is still open with the name as typed and nothing is saved.
+    // Then the box is closed.
+    void expectKeptThenClose (LibraryBrowser& browser, const juce::String& name)
+    {
+        EXPECT_EQ (find<LibraryBrowser>(), &browser) << "the box stays open";
+        EXPECT_EQ (browser.nameEditor.getText(), name);
+        EXPECT_TRUE (savedPatches().isEmpty());
+        box()->dismiss();
+        ASSERT_TRUE (closes<LibraryBrowser>());
+    }
 };
 } // namespace
 
@@ -192,13 +203,37 @@ TEST_F (LibraryBrowsing, aNameThatLeavesNothingForAFileWritesNothingAndKeepsTheB
         mouse.click (browser.saveButton, browser.saveButton.getLocalBounds().getCentre().toFloat());
         press (browser.nameEditor, juce::KeyPress (juce::KeyPress::returnKey));
         pumpMessages (50);
+        expectKeptThenClose (browser, name);
+    }
+}
 
-        EXPECT_EQ (find<LibraryBrowser>(), &browser) << "the box stays open";
-        EXPECT_EQ (browser.nameEditor.getText(), name);
-        EXPECT_TRUE (savedPatches().isEmpty());
+// A save that cannot write (no folder can be made where a file is in the way, even for root; a
+// name too long for the file system) says why, as a failed quick save does, and keeps the box and
+// the name as typed, so the player can change them and save again.
+TEST_F (LibraryBrowsing, aSaveThatFailsSaysWhyAndKeepsTheBoxAndTheName)
+{
+    ensurePatchFolders();
+    patches.getChildFile ("My Patches").deleteRecursively();
+    ASSERT_TRUE (patches.getChildFile ("My Patches").replaceWithText ("in the way"));
+    const auto emoji = juce::String::repeatedString (juce::String::charToString (0x1f3b9), 100);
 
-        box()->dismiss();
-        ASSERT_TRUE (closes<LibraryBrowser>());
+    for (const auto& [category, name] : { std::pair<juce::String, juce::String> { "My Patches", "Deep Space" }, { "FX", emoji } })
+    {
+        SCOPED_TRACE (category);
+        auto& browser = openBrowser();
+        browser.categoryBox.setText (category, juce::dontSendNotification);
+        retype (browser, name);
+        mouse.click (browser.saveButton, browser.saveButton.getLocalBounds().getCentre().toFloat());
+
+        auto* warning = warningNamed ("Patch could not be saved");
+        ASSERT_NE (warning, nullptr);
+        const auto said = warning->getDescription();
+        EXPECT_TRUE (said.contains ("could not write \"" + name + "\" to " + category + ": ")) << said;
+        EXPECT_TRUE (said.endsWith (". Your current patch is still open.")) << said;
+        saveSnapshot (*warning, "library-save-failed");
+        warning->exitModalState (0);
+        pumpMessages (50);
+        expectKeptThenClose (browser, name);
     }
 }
 

@@ -166,7 +166,7 @@ TEST_F (ModulePresetMenu, theKnobsSavedUnderATypedNameAreOfferedUnderYoursWhileT
 TEST_F (ModulePresetMenu, aNameThatLeavesNoFileNameKeepsTheBoxOpenAndWritesNothing)
 {
     auto& e = openFocused();
-    for (auto* typed : { "", "   ", "?*:", " / " })
+    for (auto* typed : { "", "   ", "?*:", " / ", ".", " .. " })
     {
         SCOPED_TRACE (juce::String ("'") + typed + "'");
         auto& dialog = saveDialogFrom (openPresetMenuOf ("osc1"));
@@ -185,6 +185,38 @@ TEST_F (ModulePresetMenu, aNameThatLeavesNoFileNameKeepsTheBoxOpenAndWritesNothi
         EXPECT_TRUE (pumpUntil ([&] { return e.getSavePresetDialog() == nullptr; })) << "Escape closes it";
         EXPECT_TRUE (savedFiles ("osc").isEmpty());
     }
+}
+
+// A preset that cannot be written (a file in the way of its folder, a name too long for the file
+// system) says why, and the dialog stays open with the name as typed.
+TEST_F (ModulePresetMenu, aSaveThatFailsSaysWhyAndKeepsTheDialogAndTheName)
+{
+    auto& e = openFocused();
+    getModulePresetFolder ("osc").getParentDirectory().createDirectory();
+    ASSERT_TRUE (getModulePresetFolder ("osc").replaceWithText ("in the way"));
+    const auto emoji = juce::String::repeatedString (juce::String::charToString (0x1f3b9), 100);
+
+    for (const auto& name : { juce::String ("Bell2"), emoji })
+    {
+        auto& dialog = saveDialogFrom (openPresetMenuOf ("osc1"));
+        dialog.getTextEditor ("name")->setText (name);
+        keyboard::press (dialog, juce::KeyPress (juce::KeyPress::returnKey));
+
+        auto* warning = warningNamed ("Preset could not be saved");
+        ASSERT_NE (warning, nullptr);
+        const auto said = warning->getDescription();
+        EXPECT_TRUE (said.contains ("could not write \"" + name + "\" to " + getModulePresetFolder ("osc").getFullPathName() + ": ")) << said;
+        saveSnapshot (*warning, "preset-save-failed");
+        warning->exitModalState (0);
+        pumpMessages (50);
+
+        EXPECT_EQ (e.getSavePresetDialog(), &dialog) << "the dialog stays open";
+        EXPECT_EQ (dialog.getTextEditor ("name")->getText(), name);
+        keyboard::press (dialog, juce::KeyPress (juce::KeyPress::escapeKey));
+        ASSERT_TRUE (pumpUntil ([&] { return e.getSavePresetDialog() == nullptr; }));
+        getModulePresetFolder ("osc").deleteFile();
+    }
+    EXPECT_TRUE (listModulePresets ("osc").isEmpty());
 }
 
 TEST_F (ModulePresetMenu, cancelAndEscapeWriteNothingEvenWithAGoodName)

@@ -1,5 +1,6 @@
 #include "engine/PatchFiles.h"
 #include "support/EditorFixture.h"
+#include "support/PanelChecks.h"
 #include "support/TemporaryHome.h"
 
 using namespace vexlor;
@@ -354,12 +355,8 @@ TEST_F (Toolbar, quickSaveShowsTheSavedNameOrWarnsThatNothingWasSaved)
     EXPECT_EQ (quickSave.getTooltip(), "Save failed. Click to try saving to My Patches again.");
     EXPECT_EQ (state().getProperty ("patchName").toString(), name);
 
-    juce::AlertWindow* warning = nullptr;
-    for (int i = 0; i < juce::Desktop::getInstance().getNumComponents(); ++i)
-        if (auto* alert = dynamic_cast<juce::AlertWindow*> (juce::Desktop::getInstance().getComponent (i)))
-            warning = alert;
+    auto* warning = warningNamed ("Patch could not be saved");
     ASSERT_NE (warning, nullptr);
-    EXPECT_EQ (warning->getName(), "Patch could not be saved");
     warning->exitModalState (0);
     pumpMessages (50);
 }

@@ -102,6 +102,7 @@ const HostileState hostileStates[] = {
     { "slashInInstruction50000Levels", [] (VexlorProcessor&) { return levels ("<a><?x />?>", 50000); }, false },
     { "instructionBeforeText", [] (VexlorProcessor&) { return std::string ("<PARAMS><?x?>text</PARAMS>"); }, false },
     { "elementsInAnEntityName", [] (VexlorProcessor&) { return state (std::string ("&").append (repeated ("<a>", 50000)).append (";")); }, false },
+    { "anAttributeOfEntities", [] (VexlorProcessor&) { return "<PARAMS patchName='" + repeated ("&amp;", 600000) + "'/>"; }, false },
     { "selfReferringEntity", [] (VexlorProcessor&) { return std::string ("<!DOCTYPE PARAMS [<!ENTITY e '&e;'>]><PARAMS a='&e;'/>"); }, false },
     { "tooManyElements", [] (VexlorProcessor&) { return state (repeated ("<a/>", stateXml::maxElements)); }, false },
     { "tooManyAttributes", [] (VexlorProcessor&)

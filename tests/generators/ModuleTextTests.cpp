@@ -66,8 +66,12 @@ TEST_F (ModuleText, readsHandEditedTextAsTheNumbersItHolds)
     EXPECT_NEAR (parameterValue ("osc4.fine"), -0.5f, 1.0e-6f);
     EXPECT_FLOAT_EQ (parameterValue ("osc4.sym"), 5.0f) << "a blank before = names no parameter";
 
-    const auto pairs = readModuleTextSettings ("kzta-module:osc\r.timbre=1.5\n.sym=6");
-    EXPECT_EQ (pairs, (ModuleSettings { { ".timbre", 1.5f }, { ".sym", 6.0f } })) << "a lone CR ends a line too";
+    // Lines ended by a lone CR, as some editors save them, the first line's included, paste the same.
+    const juce::String crOnly = "kzta-module:osc\r.timbre=1.5\r.sym=6\r";
+    EXPECT_TRUE (isModuleTextFor (crOnly, "osc"));
+    ASSERT_TRUE (pasteModuleText (*processor, "osc5", crOnly));
+    EXPECT_FLOAT_EQ (parameterValue ("osc5.timbre"), 1.5f);
+    EXPECT_FLOAT_EQ (parameterValue ("osc5.sym"), 6.0f);
 }
 
 // Clipboard text comes from anywhere: what is not module text of the right type changes nothing,

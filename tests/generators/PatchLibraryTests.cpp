@@ -5,7 +5,16 @@ using namespace vexlor;
 
 namespace
 {
-using Library = test::LibraryFixture;
+struct Library : test::LibraryFixture
+{
+    // Saves the running patch from the library and gives the file it wrote.
+    juce::File saveRunning (const juce::String& category, const juce::String& name)
+    {
+        const auto saved = saveRunningPatch (*processor, category, name);
+        EXPECT_TRUE (saved.wasOk()) << saved.getErrorMessage();
+        return libraryPatchFile (category, name);
+    }
+};
 
 juce::StringArray namesOf (const juce::Array<juce::File>& files)
 {
@@ -92,7 +101,7 @@ TEST_F (Library, savesTheRunningPatchUnderATrimmedLegalNameAndReplacesItsNamesak
     state().setProperty ("patchName", "Earlier Name", nullptr);
     setParameter ("osc1.timbre", 2.0f);
 
-    const auto file = saveRunningPatch (*processor, "", "  Deep Space  ");
+    const auto file = saveRunning ("", "  Deep Space  ");
     EXPECT_EQ (file, patches.getChildFile ("My Patches").getChildFile ("Deep Space.k500v"));
     EXPECT_EQ (state()["patchName"].toString(), "Earlier Name") << "a library save does not rename the patch";
     EXPECT_EQ (juce::parseXML (file)->getStringAttribute ("patchName"), "Earlier Name");
@@ -101,25 +110,26 @@ TEST_F (Library, savesTheRunningPatchUnderATrimmedLegalNameAndReplacesItsNamesak
     EXPECT_TRUE (text.startsWith ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"));
 
     setParameter ("osc1.timbre", 9.0f);
-    EXPECT_EQ (saveRunningPatch (*processor, " Melodic ", "Deep Space"), patches.getChildFile ("Melodic").getChildFile ("Deep Space.k500v"));
-    EXPECT_EQ (saveRunningPatch (*processor, "", "Deep Space"), file);
+    EXPECT_EQ (saveRunning (" Melodic ", "Deep Space"), patches.getChildFile ("Melodic").getChildFile ("Deep Space.k500v"));
+    EXPECT_EQ (saveRunning ("", "Deep Space"), file);
     EXPECT_EQ (listPatchFiles ("My Patches").size(), 1) << "no numbering";
     EXPECT_TRUE (juce::parseXML (file)->toString().contains ("osc1.timbre\" value=\"9.0\"")) << "the second state";
 
-    EXPECT_EQ (saveRunningPatch (*processor, "Melodic", "AC/DC: Live?").getFileName(), "ACDC Live.k500v");
+    EXPECT_EQ (saveRunning ("Melodic", "AC/DC: Live?").getFileName(), "ACDC Live.k500v");
+    EXPECT_TRUE (patches.getChildFile ("Melodic/ACDC Live.k500v").existsAsFile());
 }
 
 TEST_F (Library, refusesNamesAndCategoriesThatMakeNoFileInTheLibrary)
 {
     for (auto* name : { "", "   ", "???", "..", "/:*" })
     {
-        EXPECT_EQ (saveRunningPatch (*processor, "My Patches", name), juce::File()) << name;
+        EXPECT_TRUE (saveRunningPatch (*processor, "My Patches", name).failed()) << name;
     }
     EXPECT_TRUE (listPatchFiles ("My Patches").isEmpty());
 
     for (auto* category : { "..", "../..", "Melodic/../../Outside", "a/b" })
     {
-        EXPECT_EQ (saveRunningPatch (*processor, category, "Escape"), juce::File()) << category;
+        EXPECT_TRUE (saveRunningPatch (*processor, category, "Escape").failed()) << category;
     }
     EXPECT_EQ (temporaryHome.home.findChildFiles (juce::File::findFiles, true, "Escape.k500v").size(), 0);
 }
@@ -135,7 +145,7 @@ TEST_F (Library, loadingAPatchBringsBackTheSavedStateNamedAfterItsFile)
     state().setProperty ("patchIdea", "Drone  -  sparse", nullptr);
     state().setProperty ("prgSlot2", "f:7", nullptr);
 
-    const auto file = saveRunningPatch (*processor, "Atmospheric", "Hollow Comet");
+    const auto file = saveRunning ("Atmospheric", "Hollow Comet");
     auto saved = juce::parseXML (file);
 
     VexlorProcessor other;

@@ -45,6 +45,21 @@ inline bool pumpUntil (const std::function<bool()>& condition, int milliseconds 
     return true;
 }
 
+// The warning box of this title that the program shows without blocking, once it is on the
+// desktop; null when none comes.
+inline juce::AlertWindow* warningNamed (const juce::String& title)
+{
+    juce::AlertWindow* warning = nullptr;
+    pumpUntil ([&]
+    {
+        for (int i = 0; i < juce::Desktop::getInstance().getNumComponents(); ++i)
+            if (auto* alert = dynamic_cast<juce::AlertWindow*> (juce::Desktop::getInstance().getComponent (i)); alert != nullptr && alert->getName() == title)
+                warning = alert;
+        return warning != nullptr;
+    }, 2000);
+    return warning;
+}
+
 //==============================================================================
 template <typename Type>
 std::vector<Type*> childrenOf (juce::Component& parent)

@@ -1,0 +1,220 @@
+#include "generators/GlobalSettings.h"
+#include "generators/ModulePresets.h"
+#include "generators/ModuleText.h"
+#include "support/LibraryFixture.h"
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace vexlor;
+
+namespace
+{
+// Files and texts as a hostile user, another program on the desktop or a damaged disk leave them,
+// met by every reader and writer of the player's files: the presets the preset buttons read twice
+// a second, the patch library's hints and loads, pasted text, the settings file and the saves.
+struct HostileFiles : test::LibraryFixture
+{
+    juce::File oscPresets = getModulePresetFolder ("osc");
+    juce::File myPatches = patches.getChildFile ("My Patches");
+    juce::File settingsFile = createGlobalSettingsFile()->getFile();
+
+    // The player's own work, which no case may touch: the knobs, a preset and a patch of theirs.
+    juce::File keptPreset = oscPresets.getChildFile ("Keep.txt");
+    juce::File keptPatch = patches.getChildFile ("Melodic/Keep.k500v");
+
+    void SetUp() override
+    {
+        setParameter ("osc1.timbre", 6.5f);
+        ASSERT_TRUE (writeModulePreset ("osc", "Keep", processor->getModuleParameterValues ("osc2")));
+        ASSERT_TRUE (saveRunningPatch (*processor, "Melodic", "Keep"));
+    }
+
+    juce::String playersWork() { return stateText (*processor) + keptPreset.loadFileAsString() + keptPatch.loadFileAsString(); }
+
+    static juce::File pipe (const juce::File& file)
+    {
+        file.getParentDirectory().createDirectory();
+        EXPECT_EQ (mkfifo (file.getFullPathName().toRawUTF8(), 0600), 0) << file.getFullPathName();
+        return file;
+    }
+
+    static juce::File linkToADevice (const juce::File& file)
+    {
+        file.getParentDirectory().createDirectory();
+        EXPECT_TRUE (juce::File ("/dev/zero").createSymbolicLink (file, true));
+        return file;
+    }
+
+    // A file of the given size whose bytes after the text are a hole: no disk space is used.
+    static juce::File ofSize (const juce::File& file, const juce::String& text, juce::int64 bytes)
+    {
+        EXPECT_TRUE (file.getParentDirectory().createDirectory() && file.replaceWithText (text));
+        EXPECT_EQ (truncate (file.getFullPathName().toRawUTF8(), bytes), 0);
+        return file;
+    }
+
+    static juce::File withBytes (const juce::File& file, const juce::MemoryBlock& bytes)
+    {
+        EXPECT_TRUE (file.getParentDirectory().createDirectory() && file.replaceWithData (bytes.getData(), bytes.getSize()));
+        return file;
+    }
+
+    // Every reader of a preset file: the name the button shows and the preset applied to osc1.
+    void readPreset (const juce::String& name)
+    {
+        EXPECT_TRUE (readModulePreset ("osc", name).empty()) << name;
+        EXPECT_EQ (presetNameFor (*processor, "osc1", "osc"), "Custom");
+        processor->setModuleParameterValues ("osc1", readModulePreset ("osc", name));
+    }
+
+    // Every reader of a library patch file: the library's hint, reading and loading.
+    void readPatch (const juce::File& file)
+    {
+        EXPECT_EQ (readPatchFileRoot (file), nullptr) << file.getFileName();
+        EXPECT_EQ (readPatchFile (file), nullptr) << file.getFileName();
+        EXPECT_FALSE (loadLibraryPatch (*processor, file, {})) << file.getFileName();
+    }
+
+    // Opens the settings as the program does, after the check: true when the file was moved aside,
+    // holding the given bytes when it is a regular file, and the settings read as their defaults.
+    bool settingsSetAside (std::optional<juce::MemoryBlock> bytes)
+    {
+        const auto aside = setAsideUnreadableSettings (settingsFile);
+        juce::MemoryBlock kept;
+        const bool keptAsItWas = bytes ? aside.loadFileAsData (kept) && kept == *bytes : aside.exists() || aside.isSymbolicLink();
+        const bool defaults = createGlobalSettingsFile()->getAllProperties().size() == 0;
+        aside.deleteFile();
+        return aside == settingsFile.getSiblingFile ("VEXLOR.settings.bad") && keptAsItWas && defaults && ! settingsFile.exists();
+    }
+};
+
+juce::MemoryBlock bytesOf (const juce::String& text) { return { text.toRawUTF8(), text.getNumBytesAsUTF8() }; }
+
+// The bytes of a literal as they stand, for bytes that are no UTF-8.
+template <size_t length>
+juce::MemoryBlock rawBytes (const char (&text)[length]) { return { text, length - 1 }; }
+
+juce::String settingsText (const juce::String& values) { return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PROPERTIES>" + values + "</PROPERTIES>"; }
+} // namespace
+
+// One row per kind of hostile input. Each returns (a pipe opened for reading would never return),
+// crashes nothing, changes nothing the player made, and where a save was refused, says why.
+TEST_F (HostileFiles, everyReaderAndWriterRefusesThemCleanly)
+{
+    const auto emoji = juce::String::repeatedString (juce::String::charToString (0x1f3b9), 100);
+
+    struct Case
+    {
+        const char* what;
+        std::function<juce::StringArray()> meet; // what each refused save said
+        bool savesFail = false;
+    };
+    const Case cases[] = {
+        { "a pipe", [&]
+          {
+              readPreset (pipe (oscPresets.getChildFile ("My Bass.txt")).getFileNameWithoutExtension());
+              readPatch (pipe (myPatches.getChildFile ("Pipe.k500v")));
+              pipe (settingsFile);
+              EXPECT_TRUE (settingsSetAside (std::nullopt)) << "the settings";
+              return juce::StringArray();
+          } },
+        { "a link to a device", [&]
+          {
+              readPreset (linkToADevice (oscPresets.getChildFile ("Zero.txt")).getFileNameWithoutExtension());
+              readPatch (linkToADevice (myPatches.getChildFile ("Zero.k500v")));
+              linkToADevice (settingsFile);
+              EXPECT_TRUE (settingsSetAside (std::nullopt)) << "the settings";
+              return juce::StringArray();
+          } },
+        { "a huge file", [&]
+          {
+              readPreset (ofSize (oscPresets.getChildFile ("Huge.txt"), ".timbre=1", 115 << 20).getFileNameWithoutExtension());
+              readPatch (ofSize (myPatches.getChildFile ("Huge.k500v"), "<PARAMS patchIdea='x'/>", 200 << 20));
+              return juce::StringArray();
+          } },
+        { "a long line", [&]
+          {
+              // Within the preset's bound, and far beyond it on the clipboard.
+              withBytes (oscPresets.getChildFile ("Long.txt"), bytesOf (juce::String::repeatedString ("y", 60000) + "=1"));
+              EXPECT_TRUE (readModulePreset ("osc", "Long").size() == 1);
+              EXPECT_EQ (presetNameFor (*processor, "osc1", "osc"), "Custom");
+              const auto text = "kzta-module:osc\n" + juce::String::repeatedString ("x", 1 << 20) + "=1";
+              EXPECT_TRUE (pasteModuleText (*processor, "osc1", text)) << "module text that names no knob";
+              return juce::StringArray();
+          } },
+        { "bytes that are no UTF-8", [&]
+          {
+              const auto clipboard = juce::String::fromUTF8 ("kzta-module:osc\n\xF9", 17); // as JUCE's X11 clipboard makes it
+              EXPECT_FALSE (isModuleTextFor (clipboard, "osc"));
+              EXPECT_FALSE (pasteModuleText (*processor, "osc1", clipboard));
+              readPreset (withBytes (oscPresets.getChildFile ("Broken.txt"), rawBytes (".timbre=3\r\n.sym=\xF9")).getFileNameWithoutExtension());
+              readPatch (withBytes (myPatches.getChildFile ("Broken.k500v"), rawBytes ("<PARAMS\xF9/>")));
+              const auto settings = rawBytes ("<PROPERTIES><VALUE name=\"x\" val=\"\xF9\"/></PROPERTIES>");
+              withBytes (settingsFile, settings);
+              EXPECT_TRUE (settingsSetAside (settings)) << "the settings";
+              return juce::StringArray();
+          } },
+        { "the names \".\" and \"..\"", [&]
+          {
+              juce::StringArray said;
+              for (auto* name : { ".", ".." })
+                  said.add (writeModulePreset ("osc", name, { { ".timbre", 2.0f } }).getErrorMessage());
+              withBytes (oscPresets.getChildFile ("..txt"), bytesOf (".timbre=2")); // left by an earlier version
+              EXPECT_EQ (listModulePresets ("osc").indexOf ("."), -1) << "a name no reader takes is not offered";
+              return said;
+          }, true },
+        { "nested settings", [&]
+          {
+              // Deep in the file, and deep in a value that is read as XML again.
+              const auto deep = juce::String::repeatedString ("<a>", 300000) + juce::String::repeatedString ("</a>", 300000);
+              const auto deepValue = "<VALUE name=\"audioSetup\" val=\"" + juce::String::repeatedString ("&lt;a&gt;", 300000) + "\"/>";
+              for (const auto& text : { settingsText (deep), settingsText (deepValue) })
+              {
+                  const auto bytes = bytesOf (text);
+                  withBytes (settingsFile, bytes);
+                  EXPECT_TRUE (settingsSetAside (bytes));
+              }
+              return juce::StringArray();
+          } },
+        { "an oversized patch", [&]
+          {
+              const auto patch = processor->createStateXml()->toString();
+              readPatch (ofSize (myPatches.getChildFile ("Large.k500v"), patch, (8 << 20) + 1));
+              return juce::StringArray();
+          } },
+        { "an unwritable folder or name", [&]
+          {
+              // Root writes anywhere, but no folder where a file is in the way.
+              withBytes (getModulePresetFolder ("env"), bytesOf ("in the way"));
+              myPatches.deleteRecursively();
+              withBytes (myPatches, bytesOf ("in the way"));
+              return juce::StringArray { writeModulePreset ("env", "Pluck", { { "1.decay", 0.2f } }).getErrorMessage(),
+                                         saveRunningPatch (*processor, "My Patches", "Deep Space").getErrorMessage(),
+                                         writeModulePreset ("osc", emoji, { { ".timbre", 2.0f } }).getErrorMessage(),
+                                         saveRunningPatch (*processor, "FX", emoji).getErrorMessage() };
+          }, true },
+    };
+
+    // A readable settings file stays where it is, as it was.
+    const auto good = bytesOf (settingsText ("<VALUE name=\"audioSetup\"><DEVICESETUP/></VALUE><VALUE name=\"loadWithSavedLook\" val=\"0\"/>"));
+    withBytes (settingsFile, good);
+    EXPECT_EQ (setAsideUnreadableSettings (settingsFile), juce::File());
+    EXPECT_FALSE (createGlobalSettingsFile()->getBoolValue ("loadWithSavedLook", true));
+    settingsFile.deleteFile();
+
+    const auto before = playersWork();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const auto said = c.meet();
+        EXPECT_EQ (said.size() > 0, c.savesFail);
+        for (const auto& reason : said)
+            EXPECT_TRUE (reason.isNotEmpty()) << "a refused save says why";
+        EXPECT_EQ (playersWork(), before);
+        EXPECT_EQ (processor->getUndoHistory().size(), 0);
+    }
+
+    for (auto* refused : { ".txt", "...txt" })
+        EXPECT_FALSE (oscPresets.getChildFile (refused).exists()) << refused;
+    EXPECT_FALSE (getModulePresetFolder ("env").isDirectory());
+}
