@@ -139,7 +139,8 @@ struct Rendered
 {
     double cpuSeconds = 0.0; // spent in the processor's block callbacks
     juce::uint32 checksum = 0;
-    float peak = 0.0f;
+    float peak = 0.0f;   // of the finite samples
+    int nonFinite = 0;   // NaN and infinite samples, which the peak cannot show
 };
 
 // Plays the phrase into a freshly built processor for the given length, in blocks of blockSize.
@@ -191,7 +192,10 @@ inline Rendered render (const std::function<void (VexlorProcessor&)>& setUp, dou
             {
                 const auto quantised = (juce::int32) std::lround (x[i] * 1.0e6f);
                 result.checksum = (result.checksum ^ (juce::uint32) quantised) * 16777619u;
-                result.peak = juce::jmax (result.peak, std::abs (x[i]));
+                if (std::isfinite (x[i]))
+                    result.peak = juce::jmax (result.peak, std::abs (x[i]));
+                else
+                    ++result.nonFinite;
             }
         }
     }
