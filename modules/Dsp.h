@@ -83,6 +83,149 @@ struct LastResultOf
 
 using LastResult = LastResultOf<float>;
 
+// A knob applied to audio sample by sample: a level, pan, mix, offset, morph or shape. Read once
+// per block it would step at every block boundary, and a knob that moves would click or buzz.
+// Instead its value glides in a straight line from where it had got to, over the block or over
+// minimumSeconds when the block is shorter, so small blocks glide as smoothly as large ones. A
+// knob that has arrived gives back exactly its own value, so a still knob sounds as it always did.
+class KnobGlide
+{
+public:
+    static constexpr double minimumSeconds = 0.005;
+
+    // The next block starts at its knob, without a glide. Prepare time.
+    void reset() noexcept { started = false; }
+
+    // Begins a block of n samples with the knob at `target`; true while the value moves in it.
+    bool next (float target, int n, double sampleRate) noexcept
+    {
+        if (remaining > lastLength)
+        {
+            from += step * (float) lastLength;
+            remaining -= lastLength;
+        }
+        else
+        {
+            from = to;
+            remaining = 0;
+        }
+
+        if (! started)
+        {
+            from = to = target;
+            started = true;
+        }
+        else if (target != to)
+        {
+            to = target;
+            remaining = juce::jmax (n, (int) (sampleRate * minimumSeconds), 1);
+            step = (target - from) / (float) remaining;
+        }
+
+        lastLength = juce::jmax (n, 0);
+        return remaining > 0;
+    }
+
+    bool moving() const noexcept { return remaining > 0; }
+
+    // The value the knob has when it has arrived: the knob's own.
+    float target() const noexcept { return to; }
+
+    // The value at sample i of the block.
+    float operator[] (int i) const noexcept { return i < remaining ? from + step * (float) (i + 1) : to; }
+
+private:
+    float from = 0.0f, to = 0.0f, step = 0.0f;
+    int remaining = 0, lastLength = 0;
+    bool started = false;
+};
+
+// A still knob seen as a glide: the same value at every sample.
+struct HeldValue
+{
+    float value;
+    float operator[] (int) const noexcept { return value; }
+};
+
+// Runs body once, with each glide as a value per sample: the glides themselves while one of them
+// moves, plain values otherwise, so that the block loop of still knobs is the plain loop it was.
+template <typename Body, typename... Glides>
+void withGlides (Body&& body, const Glides&... glides)
+{
+    if ((glides.moving() || ...))
+        body (glides...);
+    else
+        body (HeldValue { glides.target() }...);
+}
+
+// A setting that moves a read position, as the reverb's pre-delay and line lengths do. A straight
+// glide would change the read speed, and so the pitch, in jumps; a one-pole follower bends it
+// gently instead. It lands exactly on its target once within `closeEnough`, so that a still
+// setting reads exactly its value.
+struct SettlingGlide
+{
+    float value = 0.0f;
+    float coefficient = 1.0f;
+    float closeEnough = 0.0f;
+    bool started = false;
+
+    // Prepare time: following over about `seconds`; the first target after it is taken at once.
+    void reset (double sampleRate, double seconds, float tolerance) noexcept
+    {
+        coefficient = onePoleCoefficient (sampleRate, seconds);
+        closeEnough = tolerance;
+        started = false;
+    }
+
+    // True when the value stands on the target; the first call after reset puts it there.
+    bool settledAt (float target) noexcept
+    {
+        if (! started)
+        {
+            value = target;
+            started = true;
+        }
+        return value == target;
+    }
+
+    float follow (float target) noexcept
+    {
+        value += (target - value) * coefficient;
+        if (std::abs (target - value) <= closeEnough || ! std::isfinite (value))
+            value = target;
+        return value;
+    }
+};
+
+// Two settling glides in series, for a read position that nothing else smooths: the read speed
+// then changes smoothly too, so a move bends the pitch without a kink where it starts.
+struct SmoothSettlingGlide
+{
+    SettlingGlide first, second;
+
+    // Prepare time: each stage follows over half of `seconds`.
+    void reset (double sampleRate, double seconds, float tolerance) noexcept
+    {
+        first.reset (sampleRate, seconds * 0.5, tolerance);
+        second.reset (sampleRate, seconds * 0.5, tolerance);
+    }
+
+    bool settledAt (float target) noexcept
+    {
+        const bool firstSettled = first.settledAt (target);
+        return second.settledAt (target) && firstSettled;
+    }
+
+    float follow (float target) noexcept { return second.follow (first.follow (target)); }
+
+    // The least and the most it can be until it arrives at the target.
+    float lowestOnWayTo (float target) const noexcept { return juce::jmin (first.value, second.value, target); }
+    float highestOnWayTo (float target) const noexcept { return juce::jmax (first.value, second.value, target); }
+
+    // Nothing is heard of the read: arrive at once.
+    void arriveAt (float target) noexcept { first.value = second.value = target; }
+};
+
 // Coefficient of a one-pole low-pass with its corner at cutoffHz, held to at most 0.4 of the
 // sample rate.
 inline float lowPassCoefficient (double sampleRate, double cutoffHz) noexcept

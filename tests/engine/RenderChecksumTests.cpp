@@ -25,13 +25,13 @@ const PinnedRender pinnedRenders[] = {
     { "defaultVoice", [] (VexlorProcessor&) {}, 256, 0x4f0636bb },
     { "defaultVoiceInSmallBlocks", [] (VexlorProcessor&) {}, 16, 0xdede2e16 },
     { "heavyPatch", bench::rackHeavyPatch, 256, 0x2713d8a7 },
-    { "melodicThermalCoil", factoryPatch (9), 256, 0xaa763130 },
-    { "sequencesPulseManifold", factoryPatch (31), 256, 0xca3b271c },
-    { "songlinesQuietApogee", factoryPatch (46), 256, 0x9df9167d },
+    { "melodicThermalCoil", factoryPatch (9), 256, 0x04a53a6c },
+    { "sequencesPulseManifold", factoryPatch (31), 256, 0x5b274bb8 },
+    { "songlinesQuietApogee", factoryPatch (46), 256, 0x9afddcea },
     { "rhythmicCrackedFlywheel", factoryPatch (58), 256, 0x6f269698 },
-    { "atmosphericTidalGenerator", factoryPatch (67), 256, 0x62b705ab },
-    { "fxCorrodedRelay", factoryPatch (91), 256, 0x923525ba },
-    { "spectralBallastShelf", factoryPatch (103), 256, 0xfdd86de3 },
+    { "atmosphericTidalGenerator", factoryPatch (67), 256, 0xc299a9bb },
+    { "fxCorrodedRelay", factoryPatch (91), 256, 0x7ed7e512 },
+    { "spectralBallastShelf", factoryPatch (103), 256, 0x22c4d425 },
 };
 
 struct RenderChecksum : ::testing::TestWithParam<PinnedRender> {};

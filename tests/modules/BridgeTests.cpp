@@ -22,7 +22,8 @@ struct BridgeFixture : ::testing::Test
         host.set ("out.lev" + juce::String (input), 10.0f);
         host.set ("out.pan" + juce::String (input), pan);
         test::fillInput (bridge, input - 1, x);
-        bridge.process (64);
+        for (int block = 0; block < 8; ++block) // the gains glide there over 5 ms
+            bridge.process (64);
         return { bridge.left[10], bridge.right[10] };
     }
 };

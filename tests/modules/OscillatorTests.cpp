@@ -167,7 +167,8 @@ TYPED_TEST (OscillatorTest, pitchModulationShiftsByOneOctavePerFiveUnitsOfIndex)
         this->freezeModulation (c.freezeAt);
         this->set (".moddest", 1.0f); // Pitch
         this->set (".modindex", c.index);
-        EXPECT_NEAR (test::frequencyOf (this->recordFinal ((int) sampleRate), sampleRate), c.hz, c.hz * 2e-4);
+        const int glided = blockSize; // the index glides there first
+        EXPECT_NEAR (test::frequencyOf (this->recordFinal ((int) sampleRate), sampleRate, glided), c.hz, c.hz * 2e-4);
     }
 }
 
@@ -442,7 +443,7 @@ TEST_F (WarpTest, crushRoundsTheWaveToStepsOfItsBitDepth)
         const auto final = recordFinal (4 * (int) sampleRate, -12.0f);
         int held = 0;
         float highest = -10.0f;
-        for (size_t i = 64; i < final.size(); ++i)
+        for (size_t i = blockSize; i < final.size(); ++i) // the crush glides to its setting first
         {
             // Held: still within a few rounding errors of the previous sample.
             if (std::abs (final[i] - final[i - 1]) < 1e-5f)
