@@ -23,5 +23,9 @@ private:
 
     std::array<dsp::KnobGlide, 4> toLeft, toRight; // each input's gain into each side
     dsp::KnobGlide masterGlide;
+
+    // Saturating a lopsided wave, here or upstream, leaves DC in it, which has no place in the
+    // speakers: one high-pass a side.
+    std::array<dsp::DcBlocker, 2> dcBlockers;
 };
 } // namespace vexlor

@@ -226,6 +226,38 @@ struct SmoothSettlingGlide
     void arriveAt (float target) noexcept { first.value = second.value = target; }
 };
 
+// A one-pole high-pass at a few hertz: takes what DC a signal carries out and keeps the bass.
+struct DcBlocker
+{
+    static constexpr double cornerHz = 5.0;
+
+    float pole = 0.0f;
+    float previousInput = 0.0f;
+    float previousOutput = 0.0f;
+
+    // Prepare time: the pole for the sample rate, the state at rest.
+    void prepare (double sampleRate) noexcept
+    {
+        pole = (float) std::exp (-2.0 * juce::MathConstants<double>::pi * cornerHz / sampleRate);
+        previousInput = previousOutput = 0.0f;
+    }
+
+    // A run of finite samples in place.
+    void process (float* x, int n) noexcept
+    {
+        float in = previousInput, out = previousOutput;
+        for (int i = 0; i < n; ++i)
+        {
+            const float y = x[i] - in + pole * out;
+            in = x[i];
+            out = y;
+            x[i] = y;
+        }
+        previousInput = in;
+        previousOutput = out;
+    }
+};
+
 // Coefficient of a one-pole low-pass with its corner at cutoffHz, held to at most 0.4 of the
 // sample rate.
 inline float lowPassCoefficient (double sampleRate, double cutoffHz) noexcept

@@ -3,6 +3,30 @@
 
 namespace vexlor
 {
+namespace
+{
+// J0 over the fold depths G the core can reach (0.35 pi to 3.35 pi), tabulated once and read
+// with linear interpolation, a few parts in a hundred thousand off.
+constexpr int besselSteps = 1024;
+constexpr float besselSpan = 11.0f;
+
+const auto besselJ0Table = []
+{
+    std::array<float, besselSteps + 2> table {};
+    for (size_t k = 0; k < table.size(); ++k)
+        table[k] = (float) std::cyl_bessel_j (0.0, (double) k * besselSpan / besselSteps);
+    return table;
+}();
+
+float besselJ0 (float x) noexcept
+{
+    const float position = juce::jlimit (0.0f, (float) besselSteps, x * ((float) besselSteps / besselSpan));
+    const auto k = (size_t) position;
+    const float t = position - (float) k;
+    return besselJ0Table[k] + (besselJ0Table[k + 1] - besselJ0Table[k]) * t;
+}
+} // namespace
+
 WaveformReactor::WaveformReactor (juce::AudioProcessorValueTreeState& state, const juce::String& instanceName)
     : Module (instanceName)
 {
@@ -47,6 +71,7 @@ void WaveformReactor::process (int n)
     k.modIncrement = valueOf (modFreq) / k.sampleRate;
     k.wave = (int) valueOf (modWave);
     k.dest = (int) valueOf (modDest);
+    k.symmetric = ! foldOffsetGlide.moving() && foldOffsetGlide.target() == 0.0f;
 
     float u = 0.0f;
     dsp::withGlides ([&] (const auto& timbreKnob, const auto& foldOffset, const auto& index)
@@ -136,6 +161,21 @@ float WaveformReactor::processChunk (Settings& k, const Knob& timbreKnob, const 
         a[at] = std::sin (std::sin (dsp::twoPi * firstPhase[at]) * fold[at] + offset[at]) * amp[at];
         s[at] = std::sin (dsp::twoPi * secondPhase[at]);
         b[at] = std::sin (s[at] * fold[at] + offset[at]) * amp[at];
+    }
+
+    // An offset fold has a mean of J0 (G) sin (o) over a cycle, times its level: DC, which would
+    // thump wherever a gate opens on it. Taking exactly that out here needs no filter, so the bass
+    // and the slowest rates pass untouched.
+    if (! k.symmetric)
+    {
+        for (int i = 0; i < length; ++i)
+        {
+            const auto at = (size_t) i;
+            const float mean = amp[at] * k.besselFor (fold[at], besselJ0)
+                             * k.sineOfOffset (offset[at], [] (float o) { return std::sin (o); });
+            a[at] -= mean;
+            b[at] -= mean;
+        }
     }
 
     for (int i = 0; i < length; ++i)

@@ -29,7 +29,9 @@ private:
         float sampleRate = 44100.0f, coarseHz = 0.0f, tune = 0.0f, foldScale = 1.6f;
         float modIncrement = 0.0f;
         int wave = 0, dest = 0;
+        bool symmetric = true;        // the fold's offset stands at 0, so its mean is 0
         dsp::LastResult incrementFor; // a held pitch needs its exp2 once
+        dsp::LastResult besselFor, sineOfOffset;
     };
 
     // The knobs that shape the wave, each as a value per sample of the block.
