@@ -308,6 +308,37 @@ inline void countDownPulses (float* out, int n, int& samplesLeft) noexcept
     samplesLeft = juce::jmax (0, samplesLeft - juce::jmax (n, 0));
 }
 
+// A gate output played from a held flag and a retrigger flag, as the MIDI translator and the touch
+// keyboard play theirs. A retrigger while the gate is held drops it for a short gap, so the
+// envelope it drives sees an edge; a note that began and ended between two runs still gives a
+// pulse. Both last as long as a quarter of a block (32 samples at the most) and half of one, in
+// blocks of the size the module was prepared for, and run on from one call to the next: a block
+// cut short where a MIDI event falls does not cut them short.
+struct RetriggerGate
+{
+    int lowLeft = 0;  // samples of the gap still to come
+    int highLeft = 0; // samples of a pulse still to come, with the gate released
+
+    // Starts a gap, and with the gate released a pulse after it, ending half a block from now.
+    void retrigger (bool held, int blockLength, bool gapBeforePulse) noexcept
+    {
+        const int gap = juce::jmin (blockLength / 4, 32);
+        lowLeft = held || gapBeforePulse ? gap : 0;
+        highLeft = held ? 0 : juce::jmax (0, blockLength / 2 - lowLeft);
+    }
+
+    void write (float* out, int n, bool held) noexcept
+    {
+        const int low = juce::jlimit (0, juce::jmax (n, 0), lowLeft);
+        const int high = held ? n - low : juce::jlimit (0, n - low, highLeft);
+        std::fill_n (out, low, 0.0f);
+        std::fill_n (out + low, high, 10.0f);
+        std::fill_n (out + low + high, n - low - high, 0.0f);
+        lowLeft -= low;
+        highLeft = held ? 0 : highLeft - high;
+    }
+};
+
 // Runs a recurrence state = step (state) for n samples, handing each new state to write (i, state).
 // A step that leaves the state exactly as it was will do so for good, for the inputs are held for
 // the block, so the rest of the block is written without stepping.

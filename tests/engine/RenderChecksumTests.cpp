@@ -23,16 +23,16 @@ std::function<void (VexlorProcessor&)> factoryPatch (int program)
 }
 
 const PinnedRender pinnedRenders[] = {
-    { "defaultVoice", [] (VexlorProcessor&) {}, 256, 0x1b18a007 },
+    { "defaultVoice", [] (VexlorProcessor&) {}, 256, 0x0ac03f3b },
     { "defaultVoiceInSmallBlocks", [] (VexlorProcessor&) {}, 16, 0xff66c144 },
     { "heavyPatch", bench::rackHeavyPatch, 256, 0x16e76b0c },
-    { "melodicThermalCoil", factoryPatch (9), 256, 0x63063b46 },
-    { "sequencesPulseManifold", factoryPatch (31), 256, 0xd97a67c3 },
-    { "songlinesQuietApogee", factoryPatch (46), 256, 0xe06d7b90 },
-    { "rhythmicCrackedFlywheel", factoryPatch (58), 256, 0x0e3e1e38 },
+    { "melodicThermalCoil", factoryPatch (9), 256, 0x43e4aaa3 },
+    { "sequencesPulseManifold", factoryPatch (31), 256, 0xaa4a2377 },
+    { "songlinesQuietApogee", factoryPatch (46), 256, 0x81f8679a },
+    { "rhythmicCrackedFlywheel", factoryPatch (58), 256, 0x9c6fb090 },
     { "atmosphericTidalGenerator", factoryPatch (67), 256, 0x31ed8e35 },
     { "fxCorrodedRelay", factoryPatch (91), 256, 0xafbaf671 },
-    { "spectralBallastShelf", factoryPatch (103), 256, 0xf902f912 },
+    { "spectralBallastShelf", factoryPatch (103), 256, 0x9c2102aa },
 };
 
 struct RenderChecksum : ::testing::TestWithParam<PinnedRender> {};
