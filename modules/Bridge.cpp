@@ -31,8 +31,7 @@ void Bridge::prepare (double newSampleRate, int maximumBlockSize)
     for (auto& glide : toRight)
         glide.reset();
     masterGlide.reset();
-    for (auto& blocker : dcBlockers)
-        blocker.prepare (newSampleRate);
+    dcBlocker.prepare (newSampleRate);
 }
 
 void Bridge::process (int n)
@@ -71,9 +70,9 @@ void Bridge::process (int n)
     masterGlide.next (std::pow (valueOf (master) * 0.1f, 2.0f) * 1.4f, n, sampleRate);
     double sumLeft = 0.0, sumRight = 0.0;
 
-    for (size_t side = 0; side < 2; ++side)
+    for (auto* side : { &left, &right })
     {
-        auto& x = side == 0 ? left : right;
+        auto& x = *side;
         dsp::withGlides ([&] (const auto& masterGain)
         {
             for (int i = 0; i < n; ++i)
@@ -82,12 +81,13 @@ void Bridge::process (int n)
         dsp::tanh (x.data(), x.data(), n);
         for (int i = 0; i < n; ++i)
             x[(size_t) i] = finiteOrZero (x[(size_t) i]);
-
-        // After the saturation, which makes DC of any lopsided wave; a saturated bass swing can
-        // then overshoot a little, and full scale still holds.
-        dcBlockers[side].process (x.data(), n);
-        juce::FloatVectorOperations::clip (x.data(), x.data(), -1.0f, 1.0f, n);
     }
+
+    // After the saturation, which makes DC of any lopsided wave; a saturated bass swing can then
+    // overshoot a little, and full scale still holds.
+    dcBlocker.process (left.data(), right.data(), n);
+    juce::FloatVectorOperations::clip (left.data(), left.data(), -1.0f, 1.0f, n);
+    juce::FloatVectorOperations::clip (right.data(), right.data(), -1.0f, 1.0f, n);
 
     for (int i = 0; i < n; ++i)
     {

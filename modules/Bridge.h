@@ -25,7 +25,7 @@ private:
     dsp::KnobGlide masterGlide;
 
     // Saturating a lopsided wave, here or upstream, leaves DC in it, which has no place in the
-    // speakers: one high-pass a side.
-    std::array<dsp::DcBlocker, 2> dcBlockers;
+    // speakers.
+    dsp::StereoDcBlocker dcBlocker;
 };
 } // namespace vexlor

@@ -226,35 +226,37 @@ struct SmoothSettlingGlide
     void arriveAt (float target) noexcept { first.value = second.value = target; }
 };
 
-// A one-pole high-pass at a few hertz: takes what DC a signal carries out and keeps the bass.
-struct DcBlocker
+// A one-pole high-pass at a few hertz on a stereo pair: takes what DC a signal carries out and
+// keeps the bass. Both sides run in one loop, so their recurrences overlap.
+struct StereoDcBlocker
 {
     static constexpr double cornerHz = 5.0;
 
     float pole = 0.0f;
-    float previousInput = 0.0f;
-    float previousOutput = 0.0f;
+    std::array<float, 2> previousInput {}, previousOutput {};
 
     // Prepare time: the pole for the sample rate, the state at rest.
     void prepare (double sampleRate) noexcept
     {
         pole = (float) std::exp (-2.0 * juce::MathConstants<double>::pi * cornerHz / sampleRate);
-        previousInput = previousOutput = 0.0f;
+        previousInput = previousOutput = {};
     }
 
-    // A run of finite samples in place.
-    void process (float* x, int n) noexcept
+    // Runs of finite samples, in place.
+    void process (float* left, float* right, int n) noexcept
     {
-        float in = previousInput, out = previousOutput;
+        float inL = previousInput[0], inR = previousInput[1], outL = previousOutput[0], outR = previousOutput[1];
         for (int i = 0; i < n; ++i)
         {
-            const float y = x[i] - in + pole * out;
-            in = x[i];
-            out = y;
-            x[i] = y;
+            const float yL = left[i] - inL + pole * outL;
+            const float yR = right[i] - inR + pole * outR;
+            inL = left[i];
+            inR = right[i];
+            outL = left[i] = yL;
+            outR = right[i] = yR;
         }
-        previousInput = in;
-        previousOutput = out;
+        previousInput = { inL, inR };
+        previousOutput = { outL, outR };
     }
 };
 

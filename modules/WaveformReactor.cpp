@@ -95,7 +95,7 @@ float WaveformReactor::processChunk (Settings& k, const Knob& timbreKnob, const 
     float* finalV = outputData (finalOut) + start;
     float* sineV = outputData (sineOut) + start;
     float* modV = outputData (modOscOut) + start;
-    std::array<float, chunkLength> u, increment, fold, amp, offset, firstPhase, secondPhase, a, s, b;
+    std::array<float, chunkLength> u, increment, fold, amp, firstPhase, secondPhase, a, s, b;
 
     // The modulation oscillator. With its destination off and nothing at its output, only its
     // phase and its last value (for the lamp) are needed.
@@ -141,7 +141,6 @@ float WaveformReactor::processChunk (Settings& k, const Knob& timbreKnob, const 
         const float depth = juce::jlimit (0.0f, 10.0f, timbreKnob[start + i] + timbreCv + (k.dest == 2 ? modIndex * u[(size_t) i] : 0.0f));
         fold[(size_t) i] = (depth * 0.1f * k.foldScale + 0.35f) * juce::MathConstants<float>::pi;
         amp[(size_t) i] = k.dest == 3 ? 1.0f - modIndex * 0.05f * (1.0f - u[(size_t) i]) : 1.0f;
-        offset[(size_t) i] = foldOffset[start + i];
     }
 
     // Two steps of the core per sample.
@@ -158,9 +157,10 @@ float WaveformReactor::processChunk (Settings& k, const Knob& timbreKnob, const 
     for (int i = 0; i < length; ++i)
     {
         const auto at = (size_t) i;
-        a[at] = std::sin (std::sin (dsp::twoPi * firstPhase[at]) * fold[at] + offset[at]) * amp[at];
+        const float offset = foldOffset[start + i];
+        a[at] = std::sin (std::sin (dsp::twoPi * firstPhase[at]) * fold[at] + offset) * amp[at];
         s[at] = std::sin (dsp::twoPi * secondPhase[at]);
-        b[at] = std::sin (s[at] * fold[at] + offset[at]) * amp[at];
+        b[at] = std::sin (s[at] * fold[at] + offset) * amp[at];
     }
 
     // An offset fold has a mean of J0 (G) sin (o) over a cycle, times its level: DC, which would
@@ -172,7 +172,7 @@ float WaveformReactor::processChunk (Settings& k, const Knob& timbreKnob, const 
         {
             const auto at = (size_t) i;
             const float mean = amp[at] * k.besselFor (fold[at], besselJ0)
-                             * k.sineOfOffset (offset[at], [] (float o) { return std::sin (o); });
+                             * k.sineOfOffset (foldOffset[start + i], [] (float o) { return std::sin (o); });
             a[at] -= mean;
             b[at] -= mean;
         }
