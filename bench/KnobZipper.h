@@ -77,14 +77,13 @@ struct KnobRender
     int nonFinite = 0;     // NaN and infinite samples
 };
 
-// The module `key` racked alone, the parameter `id` held at `still` (normalised) or swept from
-// the middle of its range; measured after a quarter of the time, once the module has settled.
-inline KnobRender renderKnob (const juce::String& key, const juce::String& id, KnobMotion motion, float still,
-                              int blockSize, double seconds)
+// The module `key` racked alone in the processor, the parameter `id` held at `still` (normalised)
+// or swept from the middle of its range; measured after a quarter of the time, once the module
+// has settled. Racking starts a fresh patch, so one processor serves render after render.
+inline KnobRender renderKnob (VexlorProcessor& processor, const juce::String& key, const juce::String& id,
+                              KnobMotion motion, float still, int blockSize, double seconds)
 {
-    VexlorProcessor processor;
-    processor.setRateAndBufferSizeDetails (sampleRate, blockSize);
-    processor.prepareToPlay (sampleRate, blockSize);
+    prepareForRender (processor, blockSize);
     rackAlone (processor, key);
 
     auto* parameter = processor.getParameterState().getParameter (id);
@@ -151,12 +150,13 @@ struct StillSettings
     int nonFinite = 0;
 };
 
-inline StillSettings renderStillSettings (const juce::String& key, const juce::String& id, int blockSize, double seconds)
+inline StillSettings renderStillSettings (VexlorProcessor& processor, const juce::String& key, const juce::String& id,
+                                          int blockSize, double seconds)
 {
     StillSettings settings;
     for (float still : stillSettings)
     {
-        const auto r = renderKnob (key, id, KnobMotion::still, still, blockSize, seconds);
+        const auto r = renderKnob (processor, key, id, KnobMotion::still, still, blockSize, seconds);
         settings.brightest = juce::jmax (settings.brightest, r.highBand);
         settings.loudest = juce::jmax (settings.loudest, r.power);
         settings.nonFinite += r.nonFinite;

@@ -221,16 +221,17 @@ int runZipperReport (const juce::String& only)
 
     for (auto& row : rows)
     {
+        VexlorProcessor processor; // one for each knob's renders, so no knob hears another's
         for (size_t b = 0; b < std::size (blockSizes); ++b)
         {
-            const auto still = renderStillSettings (row.key, row.id, blockSizes[b], seconds);
-            const auto stepped = renderKnob (row.key, row.id, KnobMotion::twentyPerSecond, 0.0f, blockSizes[b], seconds);
+            const auto still = renderStillSettings (processor, row.key, row.id, blockSizes[b], seconds);
+            const auto stepped = renderKnob (processor, row.key, row.id, KnobMotion::twentyPerSecond, 0.0f, blockSizes[b], seconds);
             row.rise[b] = riseAbove (still, stepped);
             row.nonFinite += still.nonFinite + stepped.nonFinite;
 
             if (b == 0)
             {
-                const auto smooth = renderKnob (row.key, row.id, KnobMotion::everyBlock, 0.0f, blockSizes[b], seconds);
+                const auto smooth = renderKnob (processor, row.key, row.id, KnobMotion::everyBlock, 0.0f, blockSizes[b], seconds);
                 row.smoothRise = riseAbove (still, smooth);
                 row.nonFinite += smooth.nonFinite;
             }

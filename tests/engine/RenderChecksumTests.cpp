@@ -50,13 +50,19 @@ INSTANTIATE_TEST_SUITE_P (PinnedPatches, RenderChecksum, ::testing::ValuesIn (pi
 
 //==============================================================================
 // The mean of every factory patch's output over ten seconds of the phrase: a patch that put DC
-// on the speakers would also thump wherever a gate opened on it.
-struct FactoryPatchOutput : ::testing::TestWithParam<int> {};
+// on the speakers would also thump wherever a gate opened on it. One processor plays them all,
+// prepared afresh for each, as a host that loads one program after another.
+struct FactoryPatchOutput : ::testing::TestWithParam<int>
+{
+    static void SetUpTestSuite() { processor = std::make_unique<VexlorProcessor>(); }
+    static void TearDownTestSuite() { processor.reset(); }
+    static inline std::unique_ptr<VexlorProcessor> processor;
+};
 
 TEST_P (FactoryPatchOutput, carriesNoDcOverTenSecondsOfThePhrase)
 {
     juce::AudioBuffer<float> output;
-    bench::render (factoryPatch (GetParam()), 10.0, 256, &output);
+    bench::render (*processor, factoryPatch (GetParam()), 10.0, 256, &output);
 
     for (int channel = 0; channel < output.getNumChannels(); ++channel)
     {

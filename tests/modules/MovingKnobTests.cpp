@@ -31,12 +31,13 @@ TEST_P (KnobZipper, aMovingKnobAddsNoMoreThanTenDecibelsAboveTenKilohertz)
     constexpr double seconds = 0.8;
     const auto& knob = GetParam();
 
-    const auto still = bench::renderStillSettings (knob.key, knob.id, blockSize, seconds);
+    VexlorProcessor processor;
+    const auto still = bench::renderStillSettings (processor, knob.key, knob.id, blockSize, seconds);
     ASSERT_GT (still.loudest, 1.0e-6) << "the module plays";
 
     for (auto motion : { bench::KnobMotion::twentyPerSecond, bench::KnobMotion::everyBlock })
     {
-        const auto moving = bench::renderKnob (knob.key, knob.id, motion, 0.0f, blockSize, seconds);
+        const auto moving = bench::renderKnob (processor, knob.key, knob.id, motion, 0.0f, blockSize, seconds);
         EXPECT_LT (bench::riseAbove (still, moving), 10.0)
             << (motion == bench::KnobMotion::everyBlock ? "moved every block" : "moved 20 times a second");
         EXPECT_EQ (moving.nonFinite, 0);
