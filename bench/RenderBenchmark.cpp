@@ -6,11 +6,15 @@
 //
 //   kzta_render_bench [--seconds S] [--block N] --random SEEDS   (a sweep of random patches instead)
 //
+//   kzta_render_bench --zipper [--only TEXT]   (how much moving knobs add above 10 kHz instead)
+//
 // --block sets the block size (16 to 1024, default 256) of every case that does not fix its own;
 // --runs renders each case R times and reports the fastest run, for a quieter figure on a busy
 // machine.
+//
+// Every render counts its NaN and infinite samples; the run fails (exit code 1) when it finds any.
 
-#include "RenderCases.h"
+#include "KnobZipper.h"
 #include "engine/FactoryPatches.h"
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <iostream>
@@ -34,6 +38,7 @@ struct Result
     double realTimeFactor = 0.0;
     juce::uint32 checksum = 0;
     float peak = 0.0f;
+    int nonFinite = 0;
 };
 
 std::vector<Case> makeCases()
@@ -86,6 +91,7 @@ Result run (const Case& c, double seconds, int blockSize, int runs, const juce::
             fastest = rendered.cpuSeconds;
         result.checksum = rendered.checksum;
         result.peak = rendered.peak;
+        result.nonFinite = juce::jmax (result.nonFinite, rendered.nonFinite);
 
         if (keepAudio)
             writeWav (wavFolder.getChildFile (juce::File::createLegalFileName (c.name) + ".wav"), everything);
@@ -96,10 +102,27 @@ Result run (const Case& c, double seconds, int blockSize, int runs, const juce::
     return result;
 }
 
+// Names every render that gave NaN or infinite samples; returns the run's exit code, 1 when one did.
+int reportNonFinite (const std::vector<std::pair<juce::String, int>>& countsByRender)
+{
+    int failed = 0;
+    for (const auto& [name, count] : countsByRender)
+    {
+        if (count > 0)
+        {
+            std::cout << "NaN or infinite samples: " << count << " in " << name << "\n";
+            ++failed;
+        }
+    }
+    if (failed > 0)
+        std::cout << failed << (failed == 1 ? " render" : " renders") << " gave NaN or infinite samples\n";
+    return failed > 0 ? 1 : 0;
+}
+
 // Random patches, fresh and then re-patched, each timed while it is generated and then rendered;
 // prints the generation time per patch and the slowest renders. The seeds are drawn as the
 // toolbar draws them (consecutive seeds would start too alike).
-void runRandomPatchSweep (int count, double seconds, int blockSize)
+int runRandomPatchSweep (int count, double seconds, int blockSize)
 {
     juce::Random seeds (500);
     struct Timed
@@ -130,7 +153,7 @@ void runRandomPatchSweep (int count, double seconds, int blockSize)
             };
             const auto rendered = render (setUp, seconds, blockSize);
             timed.result = { name, blockSize, rendered.cpuSeconds / seconds, rendered.cpuSeconds > 0.0 ? seconds / rendered.cpuSeconds : 0.0,
-                             rendered.checksum, rendered.peak };
+                             rendered.checksum, rendered.peak, rendered.nonFinite };
             renders.push_back (timed);
         }
     }
@@ -147,6 +170,103 @@ void runRandomPatchSweep (int count, double seconds, int blockSize)
                   << " ms per s" << juce::String (r.result.realTimeFactor, 1).paddedLeft (' ', 9) << " x  " << juce::String (r.cables).paddedLeft (' ', 4)
                   << " cables  " << r.idea << "\n";
     }
+
+    std::vector<std::pair<juce::String, int>> counts;
+    for (const auto& r : renders)
+        counts.emplace_back (r.result.name, r.result.nonFinite);
+    return reportNonFinite (counts);
+}
+
+// Every float parameter of the first instance of each module type that has audio outputs, swept
+// at 20 steps a second while the module plays alone, at three block sizes; worst first. Beside it,
+// the same sweep with a new value every 64-sample block: what the motion itself adds (a moving
+// delay time bends the pitch, for one), which no glide can take away.
+int runZipperReport (const juce::String& only)
+{
+    constexpr int blockSizes[] = { 64, 256, 1024 };
+    constexpr double seconds = 2.0;
+    constexpr double target = 10.0;
+
+    struct Row
+    {
+        juce::String key, id;
+        std::array<double, 3> rise {};
+        double smoothRise = 0.0;
+        int nonFinite = 0;
+        double worst() const { return *std::max_element (rise.begin(), rise.end()); }
+    };
+    std::vector<Row> rows;
+    juce::StringArray withoutAudio;
+
+    {
+        VexlorProcessor p;
+        for (auto* key : { "osc1", "twsA", "envA", "lpgA", "dlyA", "revA", "fltA", "spcA", "shfA", "mixA", "rtrA", "mmA",
+                           "souA", "penA", "seq", "rotA", "loopA", "prgA", "kbd", "out" })
+        {
+            const auto& outputs = p.getGraph().getModule (p.moduleIndexForName (key))->outputs;
+            const bool heard = key == juce::String ("out")
+                            || std::any_of (outputs.begin(), outputs.end(), [] (const vexlor::Port& o) { return o.kind == vexlor::audio; });
+            if (! heard)
+            {
+                withoutAudio.add (key);
+                continue;
+            }
+
+            for (auto* parameter : p.getParameters())
+                if (auto* knob = dynamic_cast<juce::AudioParameterFloat*> (parameter))
+                    if (p.moduleNameForParameter (knob->paramID) == key && (only.isEmpty() || knob->paramID.containsIgnoreCase (only)))
+                        rows.push_back ({ key, knob->paramID });
+        }
+    }
+
+    for (auto& row : rows)
+    {
+        VexlorProcessor processor; // one for each knob's renders, so no knob hears another's
+        for (size_t b = 0; b < std::size (blockSizes); ++b)
+        {
+            const auto still = renderStillSettings (processor, row.key, row.id, blockSizes[b], seconds);
+            const auto stepped = renderKnob (processor, row.key, row.id, KnobMotion::twentyPerSecond, 0.0f, blockSizes[b], seconds);
+            row.rise[b] = riseAbove (still, stepped);
+            row.nonFinite += still.nonFinite + stepped.nonFinite;
+
+            if (b == 0)
+            {
+                const auto smooth = renderKnob (processor, row.key, row.id, KnobMotion::everyBlock, 0.0f, blockSizes[b], seconds);
+                row.smoothRise = riseAbove (still, smooth);
+                row.nonFinite += smooth.nonFinite;
+            }
+        }
+    }
+
+    std::sort (rows.begin(), rows.end(), [] (auto& a, auto& b) { return a.worst() > b.worst(); });
+
+    std::cout << "Energy above 10 kHz while a knob moves 20 times a second, against the brightest of five still settings,\n"
+              << "in dB (each module alone on a steady oscillator, 48 kHz, " << seconds << " s per render); worst first\n";
+    std::cout << juce::String ("parameter").paddedRight (' ', 20) << "   64-block  256-block 1024-block   moved every 64-block\n";
+    int over = 0;
+    juce::StringArray motionItself;
+    std::vector<std::pair<juce::String, int>> counts;
+    for (const auto& row : rows)
+    {
+        std::cout << row.id.paddedRight (' ', 20);
+        for (double rise : row.rise)
+            std::cout << juce::String (rise, 1).paddedLeft (' ', 11);
+        std::cout << juce::String (row.smoothRise, 1).paddedLeft (' ', 17) << "\n";
+
+        if (row.worst() > target)
+        {
+            ++over;
+            if (row.worst() - row.smoothRise < target)
+                motionItself.add (row.id);
+        }
+        counts.emplace_back (row.id, row.nonFinite);
+    }
+    std::cout << rows.size() << " parameters, " << over << " rise more than " << target << " dB at some block size";
+    if (! motionItself.isEmpty())
+        std::cout << "; of those, " << motionItself.joinIntoString (", ") << " rise within " << target
+                  << " dB of the same sweep moved every block: the motion, not its steps";
+    std::cout << "\nnot measured (no audio output): " << withoutAudio.joinIntoString (", ") << "\n";
+    return reportNonFinite (counts);
 }
 } // namespace
 
@@ -159,10 +279,20 @@ int main (int argc, char** argv)
     juce::String only;
     juce::File wavFolder;
     int randomSeeds = 0;
+    bool zipper = false;
 
-    for (int i = 1; i + 1 < argc; i += 2)
+    for (int i = 1; i < argc; ++i)
     {
-        const juce::String option (argv[i]), value (argv[i + 1]);
+        const juce::String option (argv[i]);
+        if (option == "--zipper")
+        {
+            zipper = true;
+            continue;
+        }
+        if (i + 1 >= argc)
+            break;
+
+        const juce::String value (argv[++i]);
         if (option == "--seconds")
             seconds = juce::jmax (0.1, value.getDoubleValue());
         else if (option == "--block")
@@ -177,11 +307,10 @@ int main (int argc, char** argv)
             randomSeeds = juce::jmax (1, value.getIntValue());
     }
 
+    if (zipper)
+        return runZipperReport (only);
     if (randomSeeds > 0)
-    {
-        runRandomPatchSweep (randomSeeds, seconds, blockSize);
-        return 0;
-    }
+        return runRandomPatchSweep (randomSeeds, seconds, blockSize);
     if (wavFolder != juce::File())
         wavFolder.createDirectory();
 
@@ -194,11 +323,16 @@ int main (int argc, char** argv)
 
     std::cout << "48 kHz, " << blockSize << "-sample blocks unless a case sets its own, " << seconds << " s each, fastest of "
               << runs << (runs == 1 ? " run" : " runs") << "; slowest first\n";
-    std::cout << juce::String ("case").paddedRight (' ', 48) << " block  ms per s   real-time x   peak    checksum\n";
+    std::cout << juce::String ("case").paddedRight (' ', 48) << " block  ms per s   real-time x   peak    checksum  NaN/inf\n";
+    std::vector<std::pair<juce::String, int>> counts;
     for (auto& r : results)
+    {
         std::cout << r.name.paddedRight (' ', 48) << juce::String (r.blockSize).paddedLeft (' ', 6)
                   << juce::String (r.cpuSecondsPerAudioSecond * 1000.0, 3).paddedLeft (' ', 10)
                   << juce::String (r.realTimeFactor, 1).paddedLeft (' ', 14) << juce::String (r.peak, 3).paddedLeft (' ', 7)
-                  << "    " << juce::String::toHexString ((int) r.checksum).paddedLeft ('0', 8) << "\n";
-    return 0;
+                  << "    " << juce::String::toHexString ((int) r.checksum).paddedLeft ('0', 8)
+                  << juce::String (r.nonFinite).paddedLeft (' ', 9) << "\n";
+        counts.emplace_back (r.name, r.nonFinite);
+    }
+    return reportNonFinite (counts);
 }

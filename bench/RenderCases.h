@@ -139,21 +139,28 @@ struct Rendered
 {
     double cpuSeconds = 0.0; // spent in the processor's block callbacks
     juce::uint32 checksum = 0;
-    float peak = 0.0f;
+    float peak = 0.0f;   // of the finite samples
+    int nonFinite = 0;   // NaN and infinite samples, which the peak cannot show
 };
 
-// Plays the phrase into a freshly built processor for the given length, in blocks of blockSize.
-// When `everything` is given it receives the whole stereo output.
+// Prepares a processor for a render at the benchmark's rate. A processor used before keeps only
+// what prepare keeps (the oscillators' phases, the envelopes' levels), and reuses its buffers.
+inline void prepareForRender (VexlorProcessor& processor, int blockSize)
+{
+    processor.setRateAndBufferSizeDetails (sampleRate, blockSize);
+    processor.prepareToPlay (sampleRate, blockSize);
+}
+
+// Plays the phrase into a processor, prepared afresh, for the given length, in blocks of
+// blockSize. When `everything` is given it receives the whole stereo output.
 //
 // The blocks are written straight into one buffer of the whole render and the clock is read once
 // around all of them: a thread clock read costs about a microsecond, which read twice per block
 // would add several milliseconds per second of audio to 16-sample blocks.
-inline Rendered render (const std::function<void (VexlorProcessor&)>& setUp, double seconds, int blockSize,
-                        juce::AudioBuffer<float>* everything = nullptr)
+inline Rendered render (VexlorProcessor& processor, const std::function<void (VexlorProcessor&)>& setUp, double seconds,
+                        int blockSize, juce::AudioBuffer<float>* everything = nullptr)
 {
-    VexlorProcessor processor;
-    processor.setRateAndBufferSizeDetails (sampleRate, blockSize);
-    processor.prepareToPlay (sampleRate, blockSize);
+    prepareForRender (processor, blockSize);
     setUp (processor);
 
     const int totalSamples = (int) (seconds * sampleRate);
@@ -191,7 +198,10 @@ inline Rendered render (const std::function<void (VexlorProcessor&)>& setUp, dou
             {
                 const auto quantised = (juce::int32) std::lround (x[i] * 1.0e6f);
                 result.checksum = (result.checksum ^ (juce::uint32) quantised) * 16777619u;
-                result.peak = juce::jmax (result.peak, std::abs (x[i]));
+                if (std::isfinite (x[i]))
+                    result.peak = juce::jmax (result.peak, std::abs (x[i]));
+                else
+                    ++result.nonFinite;
             }
         }
     }
@@ -200,5 +210,13 @@ inline Rendered render (const std::function<void (VexlorProcessor&)>& setUp, dou
         *everything = std::move (output);
 
     return result;
+}
+
+// render into a freshly built processor.
+inline Rendered render (const std::function<void (VexlorProcessor&)>& setUp, double seconds, int blockSize,
+                        juce::AudioBuffer<float>* everything = nullptr)
+{
+    VexlorProcessor processor;
+    return render (processor, setUp, seconds, blockSize, everything);
 }
 } // namespace vexlor::bench

@@ -89,23 +89,17 @@ void VexlorProcessor::prepareToPlay (double newSampleRate, int maximumExpectedSa
     graph.prepare (newSampleRate, maximumExpectedSamplesPerBlock);
 }
 
-void VexlorProcessor::handleMidi (const juce::MidiBuffer& midi) noexcept
+void VexlorProcessor::handleMidiEvent (const juce::MidiMessage& message) noexcept
 {
-    // Every event of the block takes effect before the graph runs; positions and channels are
-    // not used.
-    for (const auto metadata : midi)
+    // The MIDI channel is not used.
+    if (message.isNoteOn (false))
+        translator->noteOn (message.getNoteNumber(), message.getFloatVelocity());
+    else if (message.isNoteOff (true))
+        translator->noteOff (message.getNoteNumber());
+    else if (message.isProgramChange())
     {
-        const auto message = metadata.getMessage();
-
-        if (message.isNoteOn (false))
-            translator->noteOn (message.getNoteNumber(), message.getFloatVelocity());
-        else if (message.isNoteOff (true))
-            translator->noteOff (message.getNoteNumber());
-        else if (message.isProgramChange())
-        {
-            if (auto* first = programComputers.module[0])
-                first->programChange (message.getProgramChangeNumber());
-        }
+        if (auto* first = programComputers.module[0])
+            first->programChange (message.getProgramChangeNumber());
     }
 }
 
@@ -127,27 +121,48 @@ void VexlorProcessor::publishHostTempo() noexcept
 void VexlorProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
     const juce::ScopedNoDenormals noDenormals;
-
-    handleMidi (midi);
-    midi.clear();
     publishHostTempo();
-
-    const int n = juce::jmin (blockSize, buffer.getNumSamples());
-    graph.process (n);
-
     buffer.clear();
+
+    // The whole buffer, in runs of at most the prepared block size, each cut where the next MIDI
+    // event falls, so that every event takes effect on its own sample.
+    const int total = blockSize > 0 ? buffer.getNumSamples() : 0;
+    auto event = midi.cbegin();
+
+    for (int start = 0; start < total;)
+    {
+        for (; event != midi.cend() && (*event).samplePosition <= start; ++event)
+            handleMidiEvent ((*event).getMessage());
+
+        int end = juce::jmin (total, start + blockSize);
+        if (event != midi.cend())
+            end = juce::jmin (end, (*event).samplePosition);
+
+        graph.process (end - start);
+        copyBridgeOutput (buffer, start, end - start);
+        start = end;
+    }
+
+    // Events past the buffer's end, or of a buffer with nothing to render, count from the next.
+    for (; event != midi.cend(); ++event)
+        handleMidiEvent ((*event).getMessage());
+    midi.clear();
+}
+
+void VexlorProcessor::copyBridgeOutput (juce::AudioBuffer<float>& buffer, int start, int n) noexcept
+{
     const int channels = buffer.getNumChannels();
 
-    if (n > 0 && channels >= 2)
+    if (channels >= 2)
     {
-        buffer.copyFrom (0, 0, bridge->left.data(), n);
-        buffer.copyFrom (1, 0, bridge->right.data(), n);
+        buffer.copyFrom (0, start, bridge->left.data(), n);
+        buffer.copyFrom (1, start, bridge->right.data(), n);
     }
-    else if (n > 0 && channels == 1)
+    else if (channels == 1)
     {
-        buffer.copyFrom (0, 0, bridge->left.data(), n);
-        buffer.addFrom (0, 0, bridge->right.data(), n);
-        buffer.applyGain (0.5f);
+        buffer.copyFrom (0, start, bridge->left.data(), n);
+        buffer.addFrom (0, start, bridge->right.data(), n);
+        buffer.applyGain (0, start, n, 0.5f);
     }
 }
 

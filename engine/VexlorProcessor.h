@@ -204,7 +204,8 @@ private:
     void createModules();
     void buildModuleDirectory();
     void registerModuleName (int index, const juce::String& key);
-    void handleMidi (const juce::MidiBuffer& midi) noexcept;
+    void handleMidiEvent (const juce::MidiMessage& message) noexcept;
+    void copyBridgeOutput (juce::AudioBuffer<float>& buffer, int start, int n) noexcept;
     void publishHostTempo() noexcept;
     void notify (const std::function<void()>& callback);
     juce::ValueTree cabinetState();

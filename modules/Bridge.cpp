@@ -25,6 +25,13 @@ void Bridge::prepare (double newSampleRate, int maximumBlockSize)
     Module::prepare (newSampleRate, maximumBlockSize);
     left.assign ((size_t) juce::jmax (0, maximumBlockSize), 0.0f);
     right.assign ((size_t) juce::jmax (0, maximumBlockSize), 0.0f);
+
+    for (auto& glide : toLeft)
+        glide.reset();
+    for (auto& glide : toRight)
+        glide.reset();
+    masterGlide.reset();
+    dcBlocker.prepare (newSampleRate);
 }
 
 void Bridge::process (int n)
@@ -35,32 +42,52 @@ void Bridge::process (int n)
 
     for (size_t k = 0; k < 4; ++k)
     {
+        // An input below the level threshold is off: both its gains glide to zero.
         const float g = valueOf (level[k]) * 0.1f;
-        if (g <= 0.0001f)
-            continue;
-
         const float theta = (valueOf (pan[k]) + 1.0f) * 3.1415927f / 4.0f;
-        const float gainLeft = std::cos (theta) * g * 0.2f;
-        const float gainRight = std::sin (theta) * g * 0.2f;
+        const bool on = g > 0.0001f;
+        toLeft[k].next (on ? std::cos (theta) * g * 0.2f : 0.0f, n, sampleRate);
+        toRight[k].next (on ? std::sin (theta) * g * 0.2f : 0.0f, n, sampleRate);
+
         const int m = juce::jmin (n, (int) inputs[k].buffer.size());
         const float* x = inputs[k].buffer.data();
 
-        juce::FloatVectorOperations::addWithMultiply (left.data(), x, gainLeft, m);
-        juce::FloatVectorOperations::addWithMultiply (right.data(), x, gainRight, m);
+        if (toLeft[k].moving() || toRight[k].moving())
+        {
+            for (int i = 0; i < m; ++i)
+            {
+                left[(size_t) i] += x[i] * toLeft[k][i];
+                right[(size_t) i] += x[i] * toRight[k][i];
+            }
+        }
+        else if (on)
+        {
+            juce::FloatVectorOperations::addWithMultiply (left.data(), x, toLeft[k].target(), m);
+            juce::FloatVectorOperations::addWithMultiply (right.data(), x, toRight[k].target(), m);
+        }
     }
 
-    const float masterGain = std::pow (valueOf (master) * 0.1f, 2.0f) * 1.4f;
+    masterGlide.next (std::pow (valueOf (master) * 0.1f, 2.0f) * 1.4f, n, sampleRate);
     double sumLeft = 0.0, sumRight = 0.0;
 
     for (auto* side : { &left, &right })
     {
         auto& x = *side;
-        for (int i = 0; i < n; ++i)
-            x[(size_t) i] *= masterGain;
+        dsp::withGlides ([&] (const auto& masterGain)
+        {
+            for (int i = 0; i < n; ++i)
+                x[(size_t) i] *= masterGain[i];
+        }, masterGlide);
         dsp::tanh (x.data(), x.data(), n);
         for (int i = 0; i < n; ++i)
             x[(size_t) i] = finiteOrZero (x[(size_t) i]);
     }
+
+    // After the saturation, which makes DC of any lopsided wave; a saturated bass swing can then
+    // overshoot a little, and full scale still holds.
+    dcBlocker.process (left.data(), right.data(), n);
+    juce::FloatVectorOperations::clip (left.data(), left.data(), -1.0f, 1.0f, n);
+    juce::FloatVectorOperations::clip (right.data(), right.data(), -1.0f, 1.0f, n);
 
     for (int i = 0; i < n; ++i)
     {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Module.h"
+#include "modules/Dsp.h"
 
 namespace vexlor
 {
@@ -19,5 +20,12 @@ public:
 private:
     std::array<std::atomic<float>*, 4> level {}, pan {};
     std::atomic<float>* master = nullptr;
+
+    std::array<dsp::KnobGlide, 4> toLeft, toRight; // each input's gain into each side
+    dsp::KnobGlide masterGlide;
+
+    // Saturating a lopsided wave, here or upstream, leaves DC in it, which has no place in the
+    // speakers.
+    dsp::StereoDcBlocker dcBlocker;
 };
 } // namespace vexlor

@@ -41,6 +41,9 @@ void Bulkhead::prepare (double newSampleRate, int maximumBlockSize)
         channel.phase = 0.0f;
         channel.envelope = 0.0f;
     }
+    for (auto* glides : { &k1Glide, &k2Glide })
+        for (auto& glide : *glides)
+            glide.reset();
 }
 
 void Bulkhead::process (int n)
@@ -65,8 +68,12 @@ void Bulkhead::processChannel (size_t c, int n) noexcept
         channel.lastType = kind;
     }
 
-    const float g = valueOf (k1[c]) * 0.1f;
-    const float l = valueOf (k2[c]) * 0.1f;
+    // Where a knob scales or offsets the signal it glides; where it sets a time or a rate, the
+    // smoothers and the phase already make its steps smooth.
+    k1Glide[c].next (valueOf (k1[c]) * 0.1f, n, sampleRate);
+    k2Glide[c].next (valueOf (k2[c]) * 0.1f, n, sampleRate);
+    const float g = k1Glide[c].target();
+    const float l = k2Glide[c].target();
     const float dt = dsp::secondsPerSample (sampleRate);
     const float* u = inputData (inPort);
     const float* v = inputData (modPort);
@@ -76,9 +83,11 @@ void Bulkhead::processChannel (size_t c, int n) noexcept
     {
         case atten:
         {
-            const float offset = (l - 0.5f) * 10.0f;
-            for (int i = 0; i < n; ++i)
-                out[i] = dsp::safeInput (u[i]) * g + offset;
+            dsp::withGlides ([&] (const auto& gain, const auto& level)
+            {
+                for (int i = 0; i < n; ++i)
+                    out[i] = dsp::safeInput (u[i]) * gain[i] + (level[i] - 0.5f) * 10.0f;
+            }, k1Glide[c], k2Glide[c]);
             break;
         }
 
@@ -120,13 +129,15 @@ void Bulkhead::processChannel (size_t c, int n) noexcept
             // The gain follows the mod input through a short smoother, so a stepped control
             // voltage does not click.
             const float smoothing = dsp::onePoleCoefficient (sampleRate, juce::jmax (0.1 * l, 0.0005));
-            const float maximumGain = 1.3f * g + 0.2f;
             float f = channel.follower;
-            for (int i = 0; i < n; ++i)
+            dsp::withGlides ([&] (const auto& gain)
             {
-                f += (juce::jlimit (0.0f, 1.0f, dsp::safeInput (v[i]) * 0.1f) - f) * smoothing;
-                out[i] = maximumGain * f * dsp::safeInput (u[i]);
-            }
+                for (int i = 0; i < n; ++i)
+                {
+                    f += (juce::jlimit (0.0f, 1.0f, dsp::safeInput (v[i]) * 0.1f) - f) * smoothing;
+                    out[i] = (1.3f * gain[i] + 0.2f) * f * dsp::safeInput (u[i]);
+                }
+            }, k1Glide[c]);
             channel.follower = f;
             break;
         }
@@ -135,15 +146,18 @@ void Bulkhead::processChannel (size_t c, int n) noexcept
         {
             // Channels 1 and 2 swing from 0 to 10 l for modulating levels; 3 and 4 are audio and
             // swing around 0.
-            const float depth = 5.0f * l;
-            const float offset = c < 2 ? depth : 0.0f;
+            const bool unipolar = c < 2;
             float phase = channel.phase;
-            for (int i = 0; i < n; ++i)
+            dsp::withGlides ([&] (const auto& level)
             {
-                const float b = juce::jlimit (0.0f, 1.0f, dsp::safeInput (v[i]) * 0.02f + g);
-                dsp::advancePhase (phase, 0.02f * std::exp (b * logOf1250) * dt);
-                out[i] = depth * std::sin (dsp::twoPi * phase) + offset;
-            }
+                for (int i = 0; i < n; ++i)
+                {
+                    const float b = juce::jlimit (0.0f, 1.0f, dsp::safeInput (v[i]) * 0.02f + g);
+                    dsp::advancePhase (phase, 0.02f * std::exp (b * logOf1250) * dt);
+                    const float depth = 5.0f * level[i];
+                    out[i] = depth * std::sin (dsp::twoPi * phase) + (unipolar ? depth : 0.0f);
+                }
+            }, k2Glide[c]);
             channel.phase = phase;
             break;
         }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Module.h"
+#include "modules/Dsp.h"
 
 namespace vexlor
 {
@@ -29,6 +30,7 @@ private:
         int lastType = 0;
     };
     std::array<ChannelState, 4> channels {};
+    std::array<dsp::KnobGlide, 4> k1Glide, k2Glide; // the knobs' tenths, where they scale or offset a signal
 
     void processChannel (size_t c, int n) noexcept;
 };

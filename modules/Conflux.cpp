@@ -35,6 +35,11 @@ void Conflux::prepare (double newSampleRate, int maximumBlockSize)
     Module::prepare (newSampleRate, maximumBlockSize);
     follower = 0.0f;
     followerCoefficient = dsp::onePoleCoefficient (newSampleRate, 0.02);
+
+    for (auto* glides : { &channelGain, &panKnob })
+        for (auto& glide : *glides)
+            glide.reset();
+    masterGain.reset();
 }
 
 void Conflux::process (int n)
@@ -52,13 +57,13 @@ void Conflux::process (int n)
     std::fill_n (right, n, 0.0f);
 
     const float preamp = valueOf (gain) * 0.9f + 1.0f;
-    const float masterGain = valueOf (master) * 0.1f;
+    masterGain.next (valueOf (master) * 0.1f, n, sampleRate);
 
     for (size_t c = 0; c < 6; ++c)
     {
         // The preamp belongs to channel 1 alone.
-        const float channelGain = valueOf (level[c]) * 0.1f * (c == 0 ? preamp : 1.0f);
-        const float knob = valueOf (pan[c]);
+        channelGain[c].next (valueOf (level[c]) * 0.1f * (c == 0 ? preamp : 1.0f), n, sampleRate);
+        panKnob[c].next (valueOf (pan[c]), n, sampleRate);
         const float* x = inputData (firstChannelIn + (int) c);
         float peak = 0.0f;
 
@@ -69,44 +74,51 @@ void Conflux::process (int n)
             continue;
         }
 
-        if (c < 2)
+        // The pan law, which needs recomputing only when the pan moves: a steady or unpatched
+        // control input and a still knob never move it.
+        float lastQ = std::numeric_limits<float>::quiet_NaN();
+        float toLeft = 0.0f, toRight = 0.0f;
+        const auto panTo = [&] (float q)
         {
-            const float* panCv = inputData (c == 0 ? panCv1In : panCv2In);
-            float lastQ = std::numeric_limits<float>::quiet_NaN();
-            float toLeft = 0.0f, toRight = 0.0f;
+            if (q != lastQ)
+            {
+                const float theta = (q + 1.0f) * quarterPi;
+                toLeft = std::cos (theta);
+                toRight = std::sin (theta);
+                lastQ = q;
+            }
+        };
 
+        const auto mix = [&] (const auto& channelGainAt, auto&& panAt)
+        {
             for (int i = 0; i < n; ++i)
             {
-                // The pan law only needs recomputing when the pan moves, which a steady or
-                // unpatched control input never does.
-                const float q = juce::jlimit (-1.0f, 1.0f, dsp::safeInput (panCv[i]) * 0.2f + knob);
-                if (q != lastQ)
-                {
-                    const float theta = (q + 1.0f) * quarterPi;
-                    toLeft = std::cos (theta);
-                    toRight = std::sin (theta);
-                    lastQ = q;
-                }
-
-                const float s = channelGain * dsp::safeInput (x[i]);
+                panAt (i);
+                const float s = channelGainAt[i] * dsp::safeInput (x[i]);
                 left[i] += toLeft * s;
                 right[i] += toRight * s;
                 peak = juce::jmax (peak, std::abs (s));
             }
+        };
+
+        if (c < 2)
+        {
+            // Channels 1 and 2 add their pan control input to the knob.
+            const float* panCv = inputData (c == 0 ? panCv1In : panCv2In);
+            dsp::withGlides ([&] (const auto& channelGainAt, const auto& knob)
+            {
+                mix (channelGainAt, [&] (int i) { panTo (juce::jlimit (-1.0f, 1.0f, dsp::safeInput (panCv[i]) * 0.2f + knob[i])); });
+            }, channelGain[c], panKnob[c]);
+        }
+        else if (panKnob[c].moving())
+        {
+            dsp::withGlides ([&] (const auto& channelGainAt) { mix (channelGainAt, [&] (int i) { panTo (panKnob[c][i]); }); },
+                             channelGain[c]);
         }
         else
         {
-            const float theta = (knob + 1.0f) * quarterPi;
-            const float toLeft = std::cos (theta);
-            const float toRight = std::sin (theta);
-
-            for (int i = 0; i < n; ++i)
-            {
-                const float s = channelGain * dsp::safeInput (x[i]);
-                left[i] += toLeft * s;
-                right[i] += toRight * s;
-                peak = juce::jmax (peak, std::abs (s));
-            }
+            panTo (panKnob[c].target());
+            dsp::withGlides ([&] (const auto& channelGainAt) { mix (channelGainAt, [] (int) {}); }, channelGain[c]);
         }
 
         channelLevels[c].store (juce::jmin (0.22f * peak, 1.0f));
@@ -114,15 +126,18 @@ void Conflux::process (int n)
 
     float peakLeft = 0.0f, peakRight = 0.0f;
 
-    for (int i = 0; i < n; ++i)
+    dsp::withGlides ([&] (const auto& masterGainAt)
     {
-        left[i] *= masterGain;
-        right[i] *= masterGain;
-        follower += ((std::abs (left[i]) + std::abs (right[i])) * 0.5f - follower) * followerCoefficient;
-        env[i] = juce::jlimit (0.0f, 10.0f, 2.0f * follower);
-        peakLeft = juce::jmax (peakLeft, std::abs (left[i]));
-        peakRight = juce::jmax (peakRight, std::abs (right[i]));
-    }
+        for (int i = 0; i < n; ++i)
+        {
+            left[i] *= masterGainAt[i];
+            right[i] *= masterGainAt[i];
+            follower += ((std::abs (left[i]) + std::abs (right[i])) * 0.5f - follower) * followerCoefficient;
+            env[i] = juce::jlimit (0.0f, 10.0f, 2.0f * follower);
+            peakLeft = juce::jmax (peakLeft, std::abs (left[i]));
+            peakRight = juce::jmax (peakRight, std::abs (right[i]));
+        }
+    }, masterGain);
 
     follower = dsp::finiteOr (follower);
     outLevels[0].store (juce::jmin (0.22f * peakLeft, 1.0f));

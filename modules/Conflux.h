@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Module.h"
+#include "modules/Dsp.h"
 
 namespace vexlor
 {
@@ -24,5 +25,8 @@ private:
 
     float follower = 0.0f;
     float followerCoefficient = 0.0f;
+
+    std::array<dsp::KnobGlide, 6> channelGain, panKnob;
+    dsp::KnobGlide masterGain;
 };
 } // namespace vexlor

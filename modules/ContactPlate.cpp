@@ -19,6 +19,7 @@ void ContactPlate::prepare (double newSampleRate, int maximumBlockSize)
     Module::prepare (newSampleRate, maximumBlockSize);
     glidedPitch = 0.0;
     smoothedPressure = 0.0f;
+    pulseGate = {};
 }
 
 void ContactPlate::process (int n)
@@ -39,12 +40,6 @@ void ContactPlate::process (int n)
     if (n <= 0)
         return;
 
-    // A new touch drops a held gate for a moment so the envelope it drives sees an edge; a touch
-    // that began and ended between two blocks still gives half a block of pulse.
-    const int gap = juce::jmin (n / 4, 32);
-    const int highFrom = touched ? (retriggered ? gap : 0) : (retriggered ? gap : n);
-    const int highUntil = touched ? n : (retriggered ? n / 2 : 0);
-
     float* pitch = outputData (pitchOut);
     float* pulse = outputData (pulseOut);
     float* press = outputData (pressOut);
@@ -55,10 +50,11 @@ void ContactPlate::process (int n)
     dsp::runUntilSettled (smoothedPressure, n, [&] (float p) { return p + (pressureTarget - p) * 0.002f; },
                           [press] (int i, float p) { press[i] = p; });
 
-    const int from = juce::jlimit (0, n, highFrom);
-    const int until = juce::jlimit (from, n, highUntil);
-    std::fill (pulse, pulse + n, 0.0f);
-    std::fill (pulse + from, pulse + until, 10.0f);
+    // A new touch drops a held gate for a moment so the envelope it drives sees an edge; a touch
+    // that began and ended between two blocks still gives a pulse, after the same gap.
+    if (retriggered)
+        pulseGate.retrigger (touched, (int) outputs[pulseOut].buffer.size(), true);
+    pulseGate.write (pulse, n, touched);
 
     glidedPitch = std::isfinite (glidedPitch) ? glidedPitch : 0.0;
     smoothedPressure = dsp::finiteOr (smoothedPressure);

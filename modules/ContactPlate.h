@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Module.h"
+#include "modules/Dsp.h"
 
 namespace vexlor
 {
@@ -31,5 +32,6 @@ private:
     // cents short once each step drops below float resolution.
     double glidedPitch = 0.0; // volts
     float smoothedPressure = 0.0f; // volts
+    dsp::RetriggerGate pulseGate;
 };
 } // namespace vexlor

@@ -48,6 +48,8 @@ void Doppler::prepare (double newSampleRate, int maximumBlockSize)
     previousInput = 0.0f;
     phase = 0.0f;
     shiftLevel.store (0.0f);
+    mixGlide.reset();
+    shiftGlide.reset();
 }
 
 float Doppler::runChain (PhaseChain& chain, const std::array<float, 4>& coefficients, float x) noexcept
@@ -69,8 +71,8 @@ void Doppler::process (int n)
 {
     n = clipToBuffer (n, outputs[upOutput].buffer);
 
-    const float m = valueOf (mix) * 0.1f;
-    const float baseShift = valueOf (shift);
+    mixGlide.next (valueOf (mix) * 0.1f, n, sampleRate);
+    shiftGlide.next (valueOf (shift), n, sampleRate);
     const auto sr = (float) sampleRate;
 
     const float* in = inputData (signalInput);
@@ -79,31 +81,34 @@ void Doppler::process (int n)
     float* down = outputData (downOutput);
     float* ring = outputData (ringOutput);
     float peak = 0.0f;
-    dsp::LastResult shiftFor; // a held control voltage needs its exp2 once
+    dsp::LastResult octavesFor; // a held control voltage needs its exp2 once
 
-    for (int i = 0; i < n; ++i)
+    dsp::withGlides ([&] (const auto& m, const auto& baseShift)
     {
-        const float dry = dsp::finiteOr (in[i]);
-        const float x = dsp::finiteOr (in[i] * 0.2f);
-        const float c1 = runChain (laggingChain, laggingCoefficients, previousInput);
-        const float c2 = runChain (leadingChain, leadingCoefficients, x);
-        previousInput = x;
+        for (int i = 0; i < n; ++i)
+        {
+            const float dry = dsp::finiteOr (in[i]);
+            const float x = dsp::finiteOr (in[i] * 0.2f);
+            const float c1 = runChain (laggingChain, laggingCoefficients, previousInput);
+            const float c2 = runChain (leadingChain, leadingCoefficients, x);
+            previousInput = x;
 
-        const float f = shiftFor (cv[i], [&] (float v) { return juce::jlimit (0.0f, highestShift, baseShift * std::exp2 (dsp::finiteOr (v) / 1.2f)); });
-        dsp::advancePhase (phase, f / sr);
+            const float f = juce::jlimit (0.0f, highestShift, baseShift[i] * octavesFor (cv[i], [] (float v) { return std::exp2 (dsp::finiteOr (v) / 1.2f); }));
+            dsp::advancePhase (phase, f / sr);
 
-        const float s = std::sin (dsp::twoPi * phase);
-        const float c = std::cos (dsp::twoPi * phase);
+            const float s = std::sin (dsp::twoPi * phase);
+            const float c = std::cos (dsp::twoPi * phase);
 
-        // With the leading chain a quarter period ahead, c1 c + c2 s is the sum frequency.
-        const float raised = c1 * c + c2 * s;
-        const float lowered = c1 * c - c2 * s;
+            // With the leading chain a quarter period ahead, c1 c + c2 s is the sum frequency.
+            const float raised = c1 * c + c2 * s;
+            const float lowered = c1 * c - c2 * s;
 
-        up[i] = dsp::finiteOr (5.0f * m * raised + (1.0f - m) * dry);
-        down[i] = dsp::finiteOr (5.0f * m * lowered + (1.0f - m) * dry);
-        ring[i] = dsp::finiteOr (5.0f * s * x);
-        peak = std::max (peak, std::abs (raised));
-    }
+            up[i] = dsp::finiteOr (5.0f * m[i] * raised + (1.0f - m[i]) * dry);
+            down[i] = dsp::finiteOr (5.0f * m[i] * lowered + (1.0f - m[i]) * dry);
+            ring[i] = dsp::finiteOr (5.0f * s * x);
+            peak = std::max (peak, std::abs (raised));
+        }
+    }, mixGlide, shiftGlide);
 
     shiftLevel.store (std::min (1.4f * peak, 1.0f));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Module.h"
+#include "modules/Dsp.h"
 
 namespace vexlor
 {
@@ -41,6 +42,7 @@ private:
     PhaseChain leadingChain {};
     float previousInput = 0.0f; // the lagging chain hears the input one sample late
     float phase = 0.0f;         // oscillator, in cycles
+    dsp::KnobGlide mixGlide, shiftGlide;
 
     std::atomic<float>* shift = nullptr;
     std::atomic<float>* mix = nullptr;

@@ -83,6 +83,183 @@ struct LastResultOf
 
 using LastResult = LastResultOf<float>;
 
+// A knob applied to audio sample by sample: a level, pan, mix, offset, morph or shape. Read once
+// per block it would step at every block boundary, and a knob that moves would click or buzz.
+// Instead its value glides in a straight line from where it had got to, over the block or over
+// minimumSeconds when the block is shorter, so small blocks glide as smoothly as large ones. A
+// knob that has arrived gives back exactly its own value, so a still knob sounds as it always did.
+class KnobGlide
+{
+public:
+    static constexpr double minimumSeconds = 0.005;
+
+    // The next block starts at its knob, without a glide. Prepare time.
+    void reset() noexcept { started = false; }
+
+    // Begins a block of n samples with the knob at `target`; true while the value moves in it.
+    bool next (float target, int n, double sampleRate) noexcept
+    {
+        if (remaining > lastLength)
+        {
+            from += step * (float) lastLength;
+            remaining -= lastLength;
+        }
+        else
+        {
+            from = to;
+            remaining = 0;
+        }
+
+        if (! started)
+        {
+            from = to = target;
+            started = true;
+        }
+        else if (target != to)
+        {
+            to = target;
+            remaining = juce::jmax (n, (int) (sampleRate * minimumSeconds), 1);
+            step = (target - from) / (float) remaining;
+        }
+
+        lastLength = juce::jmax (n, 0);
+        return remaining > 0;
+    }
+
+    bool moving() const noexcept { return remaining > 0; }
+
+    // The value the knob has when it has arrived: the knob's own.
+    float target() const noexcept { return to; }
+
+    // The value at sample i of the block.
+    float operator[] (int i) const noexcept { return i < remaining ? from + step * (float) (i + 1) : to; }
+
+private:
+    float from = 0.0f, to = 0.0f, step = 0.0f;
+    int remaining = 0, lastLength = 0;
+    bool started = false;
+};
+
+// A still knob seen as a glide: the same value at every sample.
+struct HeldValue
+{
+    float value;
+    float operator[] (int) const noexcept { return value; }
+};
+
+// Runs body once, with each glide as a value per sample: the glides themselves while one of them
+// moves, plain values otherwise, so that the block loop of still knobs is the plain loop it was.
+template <typename Body, typename... Glides>
+void withGlides (Body&& body, const Glides&... glides)
+{
+    if ((glides.moving() || ...))
+        body (glides...);
+    else
+        body (HeldValue { glides.target() }...);
+}
+
+// A setting that moves a read position, as the reverb's pre-delay and line lengths do. A straight
+// glide would change the read speed, and so the pitch, in jumps; a one-pole follower bends it
+// gently instead. It lands exactly on its target once within `closeEnough`, so that a still
+// setting reads exactly its value.
+struct SettlingGlide
+{
+    float value = 0.0f;
+    float coefficient = 1.0f;
+    float closeEnough = 0.0f;
+    bool started = false;
+
+    // Prepare time: following over about `seconds`; the first target after it is taken at once.
+    void reset (double sampleRate, double seconds, float tolerance) noexcept
+    {
+        coefficient = onePoleCoefficient (sampleRate, seconds);
+        closeEnough = tolerance;
+        started = false;
+    }
+
+    // True when the value stands on the target; the first call after reset puts it there.
+    bool settledAt (float target) noexcept
+    {
+        if (! started)
+        {
+            value = target;
+            started = true;
+        }
+        return value == target;
+    }
+
+    float follow (float target) noexcept
+    {
+        value += (target - value) * coefficient;
+        if (std::abs (target - value) <= closeEnough || ! std::isfinite (value))
+            value = target;
+        return value;
+    }
+};
+
+// Two settling glides in series, for a read position that nothing else smooths: the read speed
+// then changes smoothly too, so a move bends the pitch without a kink where it starts.
+struct SmoothSettlingGlide
+{
+    SettlingGlide first, second;
+
+    // Prepare time: each stage follows over half of `seconds`.
+    void reset (double sampleRate, double seconds, float tolerance) noexcept
+    {
+        first.reset (sampleRate, seconds * 0.5, tolerance);
+        second.reset (sampleRate, seconds * 0.5, tolerance);
+    }
+
+    bool settledAt (float target) noexcept
+    {
+        const bool firstSettled = first.settledAt (target);
+        return second.settledAt (target) && firstSettled;
+    }
+
+    float follow (float target) noexcept { return second.follow (first.follow (target)); }
+
+    // The least and the most it can be until it arrives at the target.
+    float lowestOnWayTo (float target) const noexcept { return juce::jmin (first.value, second.value, target); }
+    float highestOnWayTo (float target) const noexcept { return juce::jmax (first.value, second.value, target); }
+
+    // Nothing is heard of the read: arrive at once.
+    void arriveAt (float target) noexcept { first.value = second.value = target; }
+};
+
+// A one-pole high-pass at a few hertz on a stereo pair: takes what DC a signal carries out and
+// keeps the bass. Both sides run in one loop, so their recurrences overlap.
+struct StereoDcBlocker
+{
+    static constexpr double cornerHz = 5.0;
+
+    float pole = 0.0f;
+    std::array<float, 2> previousInput {}, previousOutput {};
+
+    // Prepare time: the pole for the sample rate, the state at rest.
+    void prepare (double sampleRate) noexcept
+    {
+        pole = (float) std::exp (-2.0 * juce::MathConstants<double>::pi * cornerHz / sampleRate);
+        previousInput = previousOutput = {};
+    }
+
+    // Runs of finite samples, in place.
+    void process (float* left, float* right, int n) noexcept
+    {
+        float inL = previousInput[0], inR = previousInput[1], outL = previousOutput[0], outR = previousOutput[1];
+        for (int i = 0; i < n; ++i)
+        {
+            const float yL = left[i] - inL + pole * outL;
+            const float yR = right[i] - inR + pole * outR;
+            inL = left[i];
+            inR = right[i];
+            outL = left[i] = yL;
+            outR = right[i] = yR;
+        }
+        previousInput = { inL, inR };
+        previousOutput = { outL, outR };
+    }
+};
+
 // Coefficient of a one-pole low-pass with its corner at cutoffHz, held to at most 0.4 of the
 // sample rate.
 inline float lowPassCoefficient (double sampleRate, double cutoffHz) noexcept
@@ -132,6 +309,37 @@ inline void countDownPulses (float* out, int n, int& samplesLeft) noexcept
     std::fill_n (out + high, juce::jmax (n, 0) - high, 0.0f);
     samplesLeft = juce::jmax (0, samplesLeft - juce::jmax (n, 0));
 }
+
+// A gate output played from a held flag and a retrigger flag, as the MIDI translator and the touch
+// keyboard play theirs. A retrigger while the gate is held drops it for a short gap, so the
+// envelope it drives sees an edge; a note that began and ended between two runs still gives a
+// pulse. Both last as long as a quarter of a block (32 samples at the most) and half of one, in
+// blocks of the size the module was prepared for, and run on from one call to the next: a block
+// cut short where a MIDI event falls does not cut them short.
+struct RetriggerGate
+{
+    int lowLeft = 0;  // samples of the gap still to come
+    int highLeft = 0; // samples of a pulse still to come, with the gate released
+
+    // Starts a gap, and with the gate released a pulse after it, ending half a block from now.
+    void retrigger (bool held, int blockLength, bool gapBeforePulse) noexcept
+    {
+        const int gap = juce::jmin (blockLength / 4, 32);
+        lowLeft = held || gapBeforePulse ? gap : 0;
+        highLeft = held ? 0 : juce::jmax (0, blockLength / 2 - lowLeft);
+    }
+
+    void write (float* out, int n, bool held) noexcept
+    {
+        const int low = juce::jlimit (0, juce::jmax (n, 0), lowLeft);
+        const int high = held ? n - low : juce::jlimit (0, n - low, highLeft);
+        std::fill_n (out, low, 0.0f);
+        std::fill_n (out + low, high, 10.0f);
+        std::fill_n (out + low + high, n - low - high, 0.0f);
+        lowLeft -= low;
+        highLeft = held ? 0 : highLeft - high;
+    }
+};
 
 // Runs a recurrence state = step (state) for n samples, handing each new state to write (i, state).
 // A step that leaves the state exactly as it was will do so for good, for the inputs are held for

@@ -32,6 +32,9 @@ void Prism::prepare (double newSampleRate, int maximumBlockSize)
         filter.reset();
     for (auto& meter : channelLevels)
         meter.store (0.0f);
+    for (auto* glides : { &levelGlide, &morphGlide, &cutoffGlide })
+        for (auto& glide : *glides)
+            glide.reset();
 }
 
 void Prism::process (int n)
@@ -46,6 +49,9 @@ void Prism::process (int n)
         const float* cv = inputData ((int) c + 3);
         float* out = outputData ((int) c);
         auto& filter = filters[c];
+        levelGlide[c].next (valueOf (lev[c]) * 0.1f, count, sampleRate);
+        morphGlide[c].next (valueOf (morph[c]), count, sampleRate);
+        cutoffGlide[c].next (valueOf (freq[c]), count, sampleRate);
 
         // A filter at rest fed silence gives exactly silence, whatever its tuning.
         if (dsp::isPositiveZero (filter.s1) && dsp::isPositiveZero (filter.s2) && isSilentInput ((int) c, count))
@@ -55,33 +61,41 @@ void Prism::process (int n)
             continue;
         }
 
-        const float cutoff = valueOf (freq[c]);
         const float damping = 1.0f / (0.5f * std::pow (16.0f, valueOf (q[c]) * 0.1f));
-        const float l = valueOf (lev[c]) * 0.1f;
-
-        // Morph crossfades low-pass to band-pass over 0 to 5, band-pass to high-pass over 5 to 10.
-        const float morphValue = valueOf (morph[c]);
-        const bool towardsHighPass = morphValue >= 5.0f;
-        const float blend = towardsHighPass ? (morphValue - 5.0f) * 0.2f : morphValue * 0.2f;
 
         dsp::LastResultOf<dsp::SvfCoefficients> coefficientsFor; // a held control voltage tunes once
         dsp::StateVariableFilter state = filter;
         float peak = 0.0f;
 
-        for (int i = 0; i < count; ++i)
+        dsp::withGlides ([&] (const auto& l, const auto& morphAt, const auto& cutoffAt)
         {
-            const auto& coefficients = coefficientsFor (cv[i], [&] (float v)
+            float cutoff = cutoffAt[0];
+            for (int i = 0; i < count; ++i)
             {
-                // 1.2 V per octave; exp2 of a huge control voltage saturates into the clamp.
-                const float fc = juce::jlimit (20.0f, highestCutoff, cutoff * std::exp2 (dsp::finiteOr (v) / 1.2f));
-                return dsp::SvfCoefficients::forCutoff (fc, sr, damping);
-            });
-            const auto y = state.process (dsp::finiteOr (in[i] * 0.2f), coefficients);
-            const float shaped = towardsHighPass ? y.band + (y.high - y.band) * blend
-                                                 : y.low + (y.band - y.low) * blend;
+                // A moving cutoff knob tunes every sample, as a moving control voltage does.
+                if (cutoffAt[i] != cutoff)
+                {
+                    cutoff = cutoffAt[i];
+                    coefficientsFor.valid = false;
+                }
 
-            out[i] = shaped * l * 1.4f;
-        }
+                const auto& coefficients = coefficientsFor (cv[i], [&] (float v)
+                {
+                    // 1.2 V per octave; exp2 of a huge control voltage saturates into the clamp.
+                    const float fc = juce::jlimit (20.0f, highestCutoff, cutoff * std::exp2 (dsp::finiteOr (v) / 1.2f));
+                    return dsp::SvfCoefficients::forCutoff (fc, sr, damping);
+                });
+                const auto y = state.process (dsp::finiteOr (in[i] * 0.2f), coefficients);
+
+                // Morph crossfades low-pass to band-pass over 0 to 5, band-pass to high-pass over 5
+                // to 10.
+                const float m = morphAt[i];
+                const float shaped = m >= 5.0f ? y.band + (y.high - y.band) * ((m - 5.0f) * 0.2f)
+                                               : y.low + (y.band - y.low) * (m * 0.2f);
+
+                out[i] = shaped * l[i] * 1.4f;
+            }
+        }, levelGlide[c], morphGlide[c], cutoffGlide[c]);
 
         dsp::tanh (out, out, count);
         for (int i = 0; i < count; ++i)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Module.h"
+#include "modules/Dsp.h"
 #include "modules/StateVariableFilter.h"
 
 namespace vexlor
@@ -18,6 +19,7 @@ public:
 
 private:
     std::array<dsp::StateVariableFilter, 3> filters {};
+    std::array<dsp::KnobGlide, 3> levelGlide, morphGlide, cutoffGlide;
 
     std::array<std::atomic<float>*, 3> freq {};
     std::array<std::atomic<float>*, 3> q {};

@@ -56,6 +56,11 @@ void Spectra::prepare (double newSampleRate, int maximumBlockSize)
 
     attackCoefficient = dsp::onePoleCoefficient (sampleRate, 0.008);
     releaseCoefficient = dsp::onePoleCoefficient (sampleRate, 0.12);
+
+    for (auto& glide : bandGlide)
+        glide.reset();
+    for (auto* glide : { &responseGlide, &levelGlide, &tiltGlide, &dampingGlide })
+        glide->reset();
 }
 
 const std::array<dsp::SvfCoefficients, spectralBandCount>& Spectra::tuning (float damping) noexcept
@@ -67,6 +72,7 @@ const std::array<dsp::SvfCoefficients, spectralBandCount>& Spectra::tuning (floa
         {
             const float fc = juce::jlimit (20.0f, 0.45f * sr, bandCentres[b]);
             bandCoefficients[b] = dsp::SvfCoefficients::forCutoff (fc, sr, damping);
+            bandWarps[b] = dsp::SvfCoefficients::warp (fc, sr);
         }
         tunedDamping = damping;
         tunedRate = sampleRate;
@@ -94,6 +100,14 @@ void Spectra::process (int n)
 {
     n = clipToBuffer (n, outputs[allOutput].buffer);
 
+    bool gliding = false;
+    for (size_t b = 0; b < (size_t) spectralBandCount; ++b)
+        gliding |= bandGlide[b].next (valueOf (band[b]) * 0.1f, n, sampleRate);
+    gliding |= responseGlide.next (valueOf (response) * 0.1f, n, sampleRate);
+    gliding |= levelGlide.next (valueOf (level) * 0.1f, n, sampleRate);
+    gliding |= tiltGlide.next ((valueOf (tilt) - 5.0f) * 0.2f, n, sampleRate);
+    gliding |= dampingGlide.next (1.0f / (0.9f * valueOf (q) + 1.0f), n, sampleRate);
+
     if (isSilent (n))
     {
         clearOutputs (n);
@@ -102,15 +116,15 @@ void Spectra::process (int n)
         return;
     }
 
-    const float damping = 1.0f / (0.9f * valueOf (q) + 1.0f);
-    const float r = valueOf (response) * 0.1f;
-    const float lv = valueOf (level) * 0.1f;
-    const float baseTilt = (valueOf (tilt) - 5.0f) * 0.2f;
+    float damping = dampingGlide.target();
+    float r = responseGlide.target();
+    float lv = levelGlide.target();
+    float baseTilt = tiltGlide.target();
     const auto& coefficients = tuning (damping);
 
     std::array<float, spectralBandCount> knobGains;
     for (size_t b = 0; b < (size_t) spectralBandCount; ++b)
-        knobGains[b] = valueOf (band[b]) * 0.1f;
+        knobGains[b] = bandGlide[b].target();
 
     const float* in = inputData (carrierInput);
     const float* mod = inputData (modulatorInput);
@@ -136,6 +150,25 @@ void Spectra::process (int n)
 
     for (int i = 0; i < n; ++i)
     {
+        if (gliding)
+        {
+            for (size_t b = 0; b < (size_t) spectralBandCount; ++b)
+                knobGains[b] = bandGlide[b][i];
+            r = responseGlide[i];
+            lv = levelGlide[i];
+            baseTilt = tiltGlide[i];
+
+            // A moving Q retunes every band; the warped cutoffs stay.
+            damping = dampingGlide[i];
+            for (size_t j = 0; j < (size_t) spectralBandCount; ++j)
+            {
+                const auto c = dsp::SvfCoefficients::forWarp (bandWarps[j], damping);
+                a1[j] = c.a1;
+                a2[j] = c.a2;
+                a3[j] = c.a3;
+            }
+        }
+
         const float x = dsp::finiteOr (in[i] * 0.2f);
         const float m = dsp::finiteOr (mod[i] * 0.2f);
         const float d = juce::jlimit (-1.0f, 1.0f, dsp::finiteOr (tiltCv[i]) * 0.1f + baseTilt);

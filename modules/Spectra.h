@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Module.h"
+#include "modules/Dsp.h"
 #include "modules/SharedTables.h"
 #include "modules/StateVariableFilter.h"
 
@@ -26,6 +27,7 @@ private:
     const std::array<dsp::SvfCoefficients, spectralBandCount>& tuning (float damping) noexcept;
 
     std::array<dsp::SvfCoefficients, spectralBandCount> bandCoefficients {};
+    std::array<float, spectralBandCount> bandWarps {}; // tan (pi fc / sr) of each band
     float tunedDamping = -1.0f;
     double tunedRate = 0.0;
 
@@ -35,6 +37,8 @@ private:
     std::array<float, spectralBandCount> bandCentres {};
     float attackCoefficient = 0.0f;
     float releaseCoefficient = 0.0f;
+    std::array<dsp::KnobGlide, spectralBandCount> bandGlide; // each band's knob gain
+    dsp::KnobGlide responseGlide, levelGlide, tiltGlide, dampingGlide;
 
     std::array<std::atomic<float>*, 16> band {};
     std::atomic<float>* q = nullptr;

@@ -19,7 +19,17 @@ struct SvfCoefficients
 
     static SvfCoefficients forCutoff (float cutoff, float sampleRate, float damping) noexcept
     {
-        const float g = std::tan (juce::MathConstants<float>::pi * cutoff / sampleRate);
+        return forWarp (warp (cutoff, sampleRate), damping);
+    }
+
+    // The cutoff as the integrators' gain g, prewarped.
+    static float warp (float cutoff, float sampleRate) noexcept
+    {
+        return std::tan (juce::MathConstants<float>::pi * cutoff / sampleRate);
+    }
+
+    static SvfCoefficients forWarp (float g, float damping) noexcept
+    {
         SvfCoefficients c;
         c.k = damping;
         c.a1 = 1.0f / (1.0f + g * (g + damping));

@@ -64,11 +64,14 @@ void TimeRift::prepare (double newSampleRate, int maximumBlockSize)
         lines[k].smoothedTime = (double) startTimes[k];
         lines[k].damped = 0.0f;
         lines[k].lowCut = 0.0f;
+        lines[k].baseTime.reset (newSampleRate, 0.03, 1.0e-6f);
     }
 
     modPhase = 0.0;
     timeSmoothing = 1.0 - std::exp (-1.0 / (newSampleRate * 0.08));
     quietSamples = lines[0].samples.mask + 1;
+    for (auto* glide : { &feedbackGlide, &crossFeedGlide, &wetGlide, &depthGlide })
+        glide->reset();
 }
 
 bool TimeRift::isAtRest() const noexcept
@@ -120,21 +123,26 @@ void TimeRift::process (int n)
     }
 
     const double modStep = valueOf (modRate) / sampleRate;
+    feedbackGlide.next (valueOf (feedback), n, sampleRate);
+    crossFeedGlide.next (valueOf (crossFeed), n, sampleRate);
+    wetGlide.next (valueOf (mix), n, sampleRate);
+    depthGlide.next (valueOf (modDepth) * 0.001f, n, sampleRate); // ms to s
+
+    bool basesSettled = lines[0].baseTime.settledAt (baseTimeA);
+    basesSettled &= lines[1].baseTime.settledAt (baseTimeB);
 
     if (isAtRest() && isSilentInput (inA, n) && isSilentInput (inB, n))
     {
+        // Lines at rest are heard nowhere, so their base times may as well arrive.
+        lines[0].baseTime.value = baseTimeA;
+        lines[1].baseTime.value = baseTimeB;
         restFor (n, baseTimeA, baseTimeB, modStep);
         return;
     }
 
-    const float fb = valueOf (feedback);
-    const float xfeed = valueOf (crossFeed);
-    const float wet = valueOf (mix);
-    const float dry = 1.0f - wet;
     const bool pingPongOn = valueOf (pingPong) > 0.5f;
     const float dampCoefficient = dsp::lowPassCoefficient (sampleRate, valueOf (damp));
     const auto lowCutCoefficient = (float) (1.0 - std::exp (-345.5752 / sampleRate)); // 55 Hz
-    const float depth = valueOf (modDepth) * 0.001f;                                   // ms to s
 
     const float* cvA = inputData (tcvA);
     const float* cvB = inputData (tcvB);
@@ -152,89 +160,98 @@ void TimeRift::process (int n)
     // into it (a delay of d samples reads nothing newer than the write d - 1 samples back).
     constexpr int chunkLength = 64;
     std::array<double, chunkLength> glideA, glideB, phaseAt;
-    std::array<float, chunkLength> delayA, delayB, a, b, sentA, sentB;
+    std::array<float, chunkLength> baseA, baseB, delayA, delayB, a, b, sentA, sentB;
 
-    for (int done = 0; done < n;)
+    dsp::withGlides ([&] (const auto& feedbackAt, const auto& crossFeedAt, const auto& wetAt, const auto& depth)
     {
-        int length = juce::jmin (chunkLength, n - done);
-        double glideOfA = lineA.smoothedTime, glideOfB = lineB.smoothedTime, phase = modPhase;
-
-        for (int i = 0; i < length; ++i)
+        for (int done = 0; done < n;)
         {
-            glideOfA += ((double) targetTime (cvA[done + i], baseTimeA) - glideOfA) * timeSmoothing;
-            glideOfB += ((double) targetTime (cvB[done + i], baseTimeB) - glideOfB) * timeSmoothing;
-            dsp::advancePhase (phase, modStep);
-            glideA[(size_t) i] = glideOfA;
-            glideB[(size_t) i] = glideOfB;
-            phaseAt[(size_t) i] = phase;
+            int length = juce::jmin (chunkLength, n - done);
+            double glideOfA = lineA.smoothedTime, glideOfB = lineB.smoothedTime, phase = modPhase;
 
-            // Sine on A, cosine on B: the two lines never bend their pitch in step.
-            const float phi = dsp::twoPi * (float) phase;
-            delayA[(size_t) i] = lineA.delayFor (glideOfA, std::sin (phi) * depth, sampleRate);
-            delayB[(size_t) i] = lineB.delayFor (glideOfB, std::cos (phi) * depth, sampleRate);
-        }
-
-        for (int i = 1; i < length; ++i)
-        {
-            if (delayA[(size_t) i] <= (float) (i + 1) || delayB[(size_t) i] <= (float) (i + 1))
+            for (int i = 0; i < length; ++i)
             {
-                length = i;
-                break;
+                baseA[(size_t) i] = basesSettled ? baseTimeA : lineA.baseTime.follow (baseTimeA);
+                baseB[(size_t) i] = basesSettled ? baseTimeB : lineB.baseTime.follow (baseTimeB);
+                glideOfA += ((double) targetTime (cvA[done + i], baseA[(size_t) i]) - glideOfA) * timeSmoothing;
+                glideOfB += ((double) targetTime (cvB[done + i], baseB[(size_t) i]) - glideOfB) * timeSmoothing;
+                dsp::advancePhase (phase, modStep);
+                glideA[(size_t) i] = glideOfA;
+                glideB[(size_t) i] = glideOfB;
+                phaseAt[(size_t) i] = phase;
+
+                // Sine on A, cosine on B: the two lines never bend their pitch in step.
+                const float phi = dsp::twoPi * (float) phase;
+                delayA[(size_t) i] = lineA.delayFor (glideOfA, std::sin (phi) * depth[done + i], sampleRate);
+                delayB[(size_t) i] = lineB.delayFor (glideOfB, std::cos (phi) * depth[done + i], sampleRate);
             }
+
+            for (int i = 1; i < length; ++i)
+            {
+                if (delayA[(size_t) i] <= (float) (i + 1) || delayB[(size_t) i] <= (float) (i + 1))
+                {
+                    length = i;
+                    break;
+                }
+            }
+
+            lineA.smoothedTime = glideA[(size_t) length - 1];
+            lineB.smoothedTime = glideB[(size_t) length - 1];
+            lineA.baseTime.value = baseA[(size_t) length - 1];
+            lineB.baseTime.value = baseB[(size_t) length - 1];
+            modPhase = phaseAt[(size_t) length - 1];
+
+            const int firstWrite = lineA.samples.writeIndex;
+            for (int i = 0; i < length; ++i)
+            {
+                a[(size_t) i] = lineA.samples.readLimitedFrom ((firstWrite + i) & lineA.samples.mask, delayA[(size_t) i]);
+                b[(size_t) i] = lineB.samples.readLimitedFrom ((firstWrite + i) & lineB.samples.mask, delayB[(size_t) i]);
+            }
+
+            const float* inputA = inputData (inA) + done;
+            const float* inputB = inputData (inB) + done;
+
+            for (int i = 0; i < length; ++i)
+            {
+                const float fromA = a[(size_t) i], fromB = b[(size_t) i];
+                const float fb = feedbackAt[done + i], xfeed = crossFeedAt[done + i];
+                const float sourceA = pingPongOn ? fb * fromB : fb * (xfeed * fromB + (1.0f - xfeed) * fromA);
+                const float sourceB = pingPongOn ? fb * fromA : fb * (xfeed * fromA + (1.0f - xfeed) * fromB);
+                const float feedbackA = lineA.filterFeedback (sourceA, dampCoefficient, lowCutCoefficient);
+                const float feedbackB = lineB.filterFeedback (sourceB, dampCoefficient, lowCutCoefficient);
+
+                // Ping-pong feeds both inputs into A, so every sound starts on A and then alternates.
+                const float sendA = (pingPongOn ? inputA[i] + inputB[i] : inputA[i]) * 0.2f;
+                const float sendB = pingPongOn ? 0.0f : inputB[i] * 0.2f;
+                sentA[(size_t) i] = feedbackA + sendA;
+                sentB[(size_t) i] = feedbackB + sendB;
+            }
+
+            // tanh keeps the lines within +-1 whatever the feedback; a NaN input writes silence.
+            dsp::tanh (sentA.data(), sentA.data(), length);
+            dsp::tanh (sentB.data(), sentB.data(), length);
+
+            float* toA = outputA + done;
+            float* toB = outputB + done;
+            for (int i = 0; i < length; ++i)
+            {
+                const float writtenA = dsp::finiteOr (sentA[(size_t) i]);
+                const float writtenB = dsp::finiteOr (sentB[(size_t) i]);
+                lineA.samples.write (writtenA);
+                lineB.samples.write (writtenB);
+                written |= std::bit_cast<std::uint32_t> (writtenA) | std::bit_cast<std::uint32_t> (writtenB);
+
+                const float wet = wetAt[done + i], dry = 1.0f - wet;
+                toA[i] = wet * 5.0f * a[(size_t) i] + dry * dsp::finiteOr (inputA[i]);
+                toB[i] = wet * 5.0f * b[(size_t) i] + dry * dsp::finiteOr (inputB[i]);
+
+                peakA = juce::jmax (peakA, std::abs (a[(size_t) i]));
+                peakB = juce::jmax (peakB, std::abs (b[(size_t) i]));
+            }
+
+            done += length;
         }
-
-        lineA.smoothedTime = glideA[(size_t) length - 1];
-        lineB.smoothedTime = glideB[(size_t) length - 1];
-        modPhase = phaseAt[(size_t) length - 1];
-
-        const int firstWrite = lineA.samples.writeIndex;
-        for (int i = 0; i < length; ++i)
-        {
-            a[(size_t) i] = lineA.samples.readLimitedFrom ((firstWrite + i) & lineA.samples.mask, delayA[(size_t) i]);
-            b[(size_t) i] = lineB.samples.readLimitedFrom ((firstWrite + i) & lineB.samples.mask, delayB[(size_t) i]);
-        }
-
-        const float* inputA = inputData (inA) + done;
-        const float* inputB = inputData (inB) + done;
-
-        for (int i = 0; i < length; ++i)
-        {
-            const float fromA = a[(size_t) i], fromB = b[(size_t) i];
-            const float sourceA = pingPongOn ? fb * fromB : fb * (xfeed * fromB + (1.0f - xfeed) * fromA);
-            const float sourceB = pingPongOn ? fb * fromA : fb * (xfeed * fromA + (1.0f - xfeed) * fromB);
-            const float feedbackA = lineA.filterFeedback (sourceA, dampCoefficient, lowCutCoefficient);
-            const float feedbackB = lineB.filterFeedback (sourceB, dampCoefficient, lowCutCoefficient);
-
-            // Ping-pong feeds both inputs into A, so every sound starts on A and then alternates.
-            const float sendA = (pingPongOn ? inputA[i] + inputB[i] : inputA[i]) * 0.2f;
-            const float sendB = pingPongOn ? 0.0f : inputB[i] * 0.2f;
-            sentA[(size_t) i] = feedbackA + sendA;
-            sentB[(size_t) i] = feedbackB + sendB;
-        }
-
-        // tanh keeps the lines within +-1 whatever the feedback; a NaN input writes silence.
-        dsp::tanh (sentA.data(), sentA.data(), length);
-        dsp::tanh (sentB.data(), sentB.data(), length);
-
-        float* toA = outputA + done;
-        float* toB = outputB + done;
-        for (int i = 0; i < length; ++i)
-        {
-            const float writtenA = dsp::finiteOr (sentA[(size_t) i]);
-            const float writtenB = dsp::finiteOr (sentB[(size_t) i]);
-            lineA.samples.write (writtenA);
-            lineB.samples.write (writtenB);
-            written |= std::bit_cast<std::uint32_t> (writtenA) | std::bit_cast<std::uint32_t> (writtenB);
-
-            toA[i] = wet * 5.0f * a[(size_t) i] + dry * dsp::finiteOr (inputA[i]);
-            toB[i] = wet * 5.0f * b[(size_t) i] + dry * dsp::finiteOr (inputB[i]);
-
-            peakA = juce::jmax (peakA, std::abs (a[(size_t) i]));
-            peakB = juce::jmax (peakB, std::abs (b[(size_t) i]));
-        }
-
-        done += length;
-    }
+    }, feedbackGlide, crossFeedGlide, wetGlide, depthGlide);
 
     quietSamples = written == 0 ? juce::jmin (quietSamples + n, lineA.samples.mask + 1) : 0;
     delayLevels[0].store (juce::jmin (1.5f * peakA, 1.0f), std::memory_order_relaxed);

@@ -25,6 +25,10 @@ private:
     {
         dsp::DelayLine samples;
         double smoothedTime = 0.0; // seconds; in float an 80 ms glide stalls samples short of its target
+
+        // The time the knob or the tempo sets (seconds), followed before the 80 ms glide, so
+        // that a moved knob changes the read speed smoothly instead of in one jump.
+        dsp::SettlingGlide baseTime;
         float damped = 0.0f;       // damping low-pass
         float lowCut = 0.0f;       // 55 Hz low-pass, subtracted to keep the feedback free of rumble
 
@@ -52,6 +56,7 @@ private:
     std::array<Line, 2> lines;
     double timeSmoothing = 0.0; // one-pole coefficient of an 80 ms glide
     double modPhase = 0.0;      // cycles; a slow rate needs more precision than a float near 1
+    dsp::KnobGlide feedbackGlide, crossFeedGlide, wetGlide, depthGlide;
 
     // Consecutive samples, in whole blocks, for which both lines were written with +0; once it
     // reaches the line length every sample in them is +0.

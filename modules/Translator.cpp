@@ -60,13 +60,10 @@ void Translator::process (int n)
     juce::FloatVectorOperations::fill (outputData (pitchOut), (float) (note - 60) * 0.1f, n);
     juce::FloatVectorOperations::fill (outputData (velOut), vel, n);
 
-    // A retriggered gate drops for a short gap, so a new note while another is held still gives
-    // an edge; a note that began and ended between two blocks still gives half a block of pulse.
-    auto* pulse = outputData (pulseOut);
-    const int highFrom = gateIsOn ? (retriggered ? juce::jmin (n / 4, 32) : 0) : n;
-    const int highUntil = gateIsOn ? n : (retriggered ? n / 2 : 0);
-
-    for (int i = 0; i < n; ++i)
-        pulse[i] = (gateIsOn ? i >= highFrom : i < highUntil) ? 10.0f : 0.0f;
+    // A new note while another is held drops the gate for a gap, which gives an edge; a note that
+    // began and ended between two blocks still gives half a block of pulse.
+    if (retriggered)
+        pulseGate.retrigger (gateIsOn, (int) outputs[pulseOut].buffer.size(), false);
+    pulseGate.write (outputData (pulseOut), n, gateIsOn);
 }
 } // namespace vexlor

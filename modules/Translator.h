@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Module.h"
+#include "modules/Dsp.h"
 
 namespace vexlor
 {
@@ -27,5 +28,8 @@ public:
     bool retrigger = false;
     float velocity = 0.0f;
     juce::SpinLock noteLock;
+
+private:
+    dsp::RetriggerGate pulseGate;
 };
 } // namespace vexlor

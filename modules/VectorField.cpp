@@ -42,6 +42,10 @@ void VectorField::prepare (double newSampleRate, int maximumBlockSize)
 {
     Module::prepare (newSampleRate, maximumBlockSize);
     rotationPhase.fill (0.0f);
+
+    for (auto* glides : { &levelGlide, &angleGlide, &radiusGlide })
+        for (auto& glide : *glides)
+            glide.reset();
 }
 
 void VectorField::process (int n)
@@ -62,60 +66,59 @@ void VectorField::process (int n)
     for (size_t c = 0; c < 4; ++c)
     {
         const float step = (float) (valueOf (rate[c]) / sampleRate) * (valueOf (reverse[c]) > 0.5f ? -1.0f : 1.0f);
-        const float angleCycles = valueOf (angle[c]) * 0.1f;
-        const float r = valueOf (radius[c]) * 0.1f;
-        const float l = valueOf (level[c]) * 0.1f;
+        levelGlide[c].next (valueOf (level[c]) * 0.1f, n, sampleRate);
+        angleGlide[c].next (valueOf (angle[c]) * 0.1f, n, sampleRate); // cycles
+        radiusGlide[c].next (valueOf (radius[c]) * 0.1f, n, sampleRate);
         const float* in = inputData (firstSourceIn + (int) c);
         const float* xcv = inputData (firstXcvIn + (int) c);
         const float* ycv = inputData (firstYcvIn + (int) c);
 
         float phase = rotationPhase[c];
         float x = 0.0f, y = 0.0f, peak = 0.0f;
-        const auto placeAt = [&] (int i)
+
+        dsp::withGlides ([&] (const auto& l, const auto& angleCycles, const auto& r)
         {
-            const float w = dsp::twoPi * (phase + angleCycles);
-            x = juce::jlimit (-1.0f, 1.0f, r * std::cos (w) + dsp::safeInput (xcv[i]) * 0.1f);
-            y = juce::jlimit (-1.0f, 1.0f, r * std::sin (w) + dsp::safeInput (ycv[i]) * 0.1f);
-        };
-
-        // A silent source adds exactly nothing to the speakers: it only turns, and shows where
-        // it ends up.
-        if (isSilentInput (firstSourceIn + (int) c, n))
-        {
-            for (int i = 0; i < n; ++i)
-                dsp::advancePhase (phase, step);
-            if (n > 0)
-                placeAt (n - 1);
-
-            rotationPhase[c] = phase;
-            sourceLevels[c].store (0.0f);
-            sourceX[c].store (x);
-            sourceY[c].store (y);
-            continue;
-        }
-
-        for (int i = 0; i < n; ++i)
-        {
-            dsp::advancePhase (phase, step);
-            placeAt (i);
-
-            std::array<float, 4> weight {};
-            float sumOfSquares = 0.0f;
-            for (size_t k = 0; k < 4; ++k)
+            const auto placeAt = [&] (int i)
             {
-                const float dx = x - speakerX[k];
-                const float dy = y - speakerY[k];
-                weight[k] = 1.0f / (dx * dx + dy * dy + 0.35f);
-                sumOfSquares += weight[k] * weight[k];
+                const float w = dsp::twoPi * (phase + angleCycles[i]);
+                x = juce::jlimit (-1.0f, 1.0f, r[i] * std::cos (w) + dsp::safeInput (xcv[i]) * 0.1f);
+                y = juce::jlimit (-1.0f, 1.0f, r[i] * std::sin (w) + dsp::safeInput (ycv[i]) * 0.1f);
+            };
+
+            // A silent source adds exactly nothing to the speakers: it only turns, and shows
+            // where it ends up.
+            if (isSilentInput (firstSourceIn + (int) c, n))
+            {
+                for (int i = 0; i < n; ++i)
+                    dsp::advancePhase (phase, step);
+                if (n > 0)
+                    placeAt (n - 1);
+                return;
             }
 
-            const float s = l * dsp::safeInput (in[i]);
-            const float sOverNorm = s / std::sqrt (juce::jmax (sumOfSquares, 1.0e-6f));
-            for (size_t k = 0; k < 4; ++k)
-                speaker[k][i] += sOverNorm * weight[k];
+            for (int i = 0; i < n; ++i)
+            {
+                dsp::advancePhase (phase, step);
+                placeAt (i);
 
-            peak = juce::jmax (peak, std::abs (s));
-        }
+                std::array<float, 4> weight {};
+                float sumOfSquares = 0.0f;
+                for (size_t k = 0; k < 4; ++k)
+                {
+                    const float dx = x - speakerX[k];
+                    const float dy = y - speakerY[k];
+                    weight[k] = 1.0f / (dx * dx + dy * dy + 0.35f);
+                    sumOfSquares += weight[k] * weight[k];
+                }
+
+                const float s = l[i] * dsp::safeInput (in[i]);
+                const float sOverNorm = s / std::sqrt (juce::jmax (sumOfSquares, 1.0e-6f));
+                for (size_t k = 0; k < 4; ++k)
+                    speaker[k][i] += sOverNorm * weight[k];
+
+                peak = juce::jmax (peak, std::abs (s));
+            }
+        }, levelGlide[c], angleGlide[c], radiusGlide[c]);
 
         rotationPhase[c] = phase;
         sourceLevels[c].store (juce::jmin (0.25f * peak, 1.0f));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Module.h"
+#include "modules/Dsp.h"
 
 namespace vexlor
 {
@@ -23,5 +24,6 @@ private:
     std::array<std::atomic<float>*, 4> reverse {};
 
     std::array<float, 4> rotationPhase {}; // cycles, in [0, 1)
+    std::array<dsp::KnobGlide, 4> levelGlide, angleGlide, radiusGlide;
 };
 } // namespace vexlor

@@ -45,25 +45,41 @@ private:
     struct BlockSettings
     {
         float preDelay = 2.0f; // samples, limited
+        float size = 1.0f;
         float dampCoefficient = 0.0f, diffusion = 0.0f, modAmount = 0.0f, wet = 0.0f, dry = 1.0f;
         double modStep = 0.0;
         std::array<float, lineCount> steadyDelay {}; // samples, limited; lines 1 and 4 without their swing
     };
 
+    // The settings of one chunk sample by sample, while a knob moves.
+    struct ChunkGlides
+    {
+        std::array<float, chunkLength> preDelay, size, damping, diffusion, modAmount, wet;
+        std::array<float, lineCount> fromGains, toGains; // the gains glide across the chunk
+    };
+
     // True when every buffer and filter holds +0, so silence in gives exactly silence out.
     bool isAtRest() const noexcept;
     void restFor (int n, double modStep) noexcept;
-    void updateLineSettings (float decaySeconds) noexcept;
-    int chunkFor (const BlockSettings& b) const noexcept;
-    std::uint32_t processChunk (const BlockSettings& b, int start, int length, float& peak) noexcept;
+    void updateLineSettings (float size, float decaySeconds) noexcept;
+    static std::array<float, lineCount> lineGains (float size, float decaySeconds) noexcept;
+    int chunkFor (float longestPreDelay, float smallestSize, float widestMod) const noexcept;
+    void glideChunk (ChunkGlides& g, const BlockSettings& b, int start, int length) noexcept;
+    template <bool gliding>
+    std::uint32_t processChunk (const BlockSettings& b, const ChunkGlides& g, int start, int length, float& peak) noexcept;
 
     dsp::DelayLine preDelay;
     std::array<dsp::DelayLine, lineCount> lines;
     std::array<Diffuser, 4> diffusers;
     std::array<float, lineCount> damped {}; // damping low-pass of each line
     double modPhase = 0.0;                  // cycles
-    float smoothedSize = 1.0f;
     LineSettings lineSettings;
+
+    // A size or pre-delay move bends the pitch of what the lines hold instead of jumping; the
+    // other knobs glide as every knob applied to audio does.
+    dsp::SmoothSettlingGlide sizeGlide, preDelayGlide; // size; pre-delay in samples, limited
+    dsp::KnobGlide dampingGlide, diffusionGlide, modGlide, wetGlide, decayGlide;
+    std::array<float, lineCount> glidingGains {}; // where the gains stand while size or decay glide
 
     // Consecutive samples for which every value written into a buffer was +0, counted in whole
     // blocks; once it reaches the longest buffer, every buffer holds +0 throughout.

@@ -24,6 +24,7 @@ private:
     float phase = 0.0f;    // main oscillator, cycles in [0, 1)
     float modPhase = 0.0f; // modulation oscillator, cycles in [0, 1)
     HalfBandDecimator decimator;
+    dsp::KnobGlide twistGlide, crushGlide, indexGlide;
 
     std::atomic<float>* coarse = nullptr;
     std::atomic<float>* fine = nullptr;

@@ -3,6 +3,30 @@
 
 namespace vexlor
 {
+namespace
+{
+// J0 over the fold depths G the core can reach (0.35 pi to 3.35 pi), tabulated once and read
+// with linear interpolation, a few parts in a hundred thousand off.
+constexpr int besselSteps = 1024;
+constexpr float besselSpan = 11.0f;
+
+const auto besselJ0Table = []
+{
+    std::array<float, besselSteps + 2> table {};
+    for (size_t k = 0; k < table.size(); ++k)
+        table[k] = (float) std::cyl_bessel_j (0.0, (double) k * besselSpan / besselSteps);
+    return table;
+}();
+
+float besselJ0 (float x) noexcept
+{
+    const float position = juce::jlimit (0.0f, (float) besselSteps, x * ((float) besselSteps / besselSpan));
+    const auto k = (size_t) position;
+    const float t = position - (float) k;
+    return besselJ0Table[k] + (besselJ0Table[k + 1] - besselJ0Table[k]) * t;
+}
+} // namespace
+
 WaveformReactor::WaveformReactor (juce::AudioProcessorValueTreeState& state, const juce::String& instanceName)
     : Module (instanceName)
 {
@@ -28,6 +52,8 @@ void WaveformReactor::prepare (double newSampleRate, int maximumBlockSize)
 {
     Module::prepare (newSampleRate, maximumBlockSize);
     decimator.reset();
+    for (auto* glide : { &timbreGlide, &foldOffsetGlide, &indexGlide })
+        glide->reset();
 }
 
 void WaveformReactor::process (int n)
@@ -38,17 +64,21 @@ void WaveformReactor::process (int n)
     k.sampleRate = (float) sampleRate;
     k.coarseHz = valueOf (coarse);
     k.tune = (valueOf (fine) + valueOf (transpose)) / 12.0f; // octaves
-    k.timbreKnob = valueOf (timbre);
-    k.foldOffset = (valueOf (sym) - 5.0f) / 5.0f * 1.1f;
+    timbreGlide.next (valueOf (timbre), n, sampleRate);
+    foldOffsetGlide.next ((valueOf (sym) - 5.0f) / 5.0f * 1.1f, n, sampleRate);
+    indexGlide.next (valueOf (modIndex), n, sampleRate);
     k.foldScale = (int) valueOf (order) > 0 ? 3.0f : 1.6f;
     k.modIncrement = valueOf (modFreq) / k.sampleRate;
     k.wave = (int) valueOf (modWave);
     k.dest = (int) valueOf (modDest);
-    k.index = valueOf (modIndex);
+    k.symmetric = ! foldOffsetGlide.moving() && foldOffsetGlide.target() == 0.0f;
 
     float u = 0.0f;
-    for (int done = 0; done < n; done += chunkLength)
-        u = processChunk (k, done, juce::jmin (chunkLength, n - done));
+    dsp::withGlides ([&] (const auto& timbreKnob, const auto& foldOffset, const auto& index)
+    {
+        for (int done = 0; done < n; done += chunkLength)
+            u = processChunk (k, timbreKnob, foldOffset, index, done, juce::jmin (chunkLength, n - done));
+    }, timbreGlide, foldOffsetGlide, indexGlide);
 
     modLamp.store (n > 0 ? (u + 1.0f) * 0.5f : 0.5f);
 }
@@ -56,7 +86,9 @@ void WaveformReactor::process (int n)
 // The block in stages over a chunk of samples, each stage a loop of its own so that the
 // independent work of neighbouring samples overlaps; every sample sees the same operations in the
 // same order as one loop would give it. Returns the modulation oscillator's last value.
-float WaveformReactor::processChunk (Settings& k, int start, int length) noexcept
+template <typename Knob>
+float WaveformReactor::processChunk (Settings& k, const Knob& timbreKnob, const Knob& foldOffset, const Knob& index,
+                                     int start, int length) noexcept
 {
     const float* pitchV = inputData (pitchIn) + start;
     const float* timbreV = inputData (timbreIn) + start;
@@ -94,7 +126,7 @@ float WaveformReactor::processChunk (Settings& k, int start, int length) noexcep
     if (k.dest == 1)
     {
         for (int i = 0; i < length; ++i)
-            increment[(size_t) i] = coreStep (pitchV[i], 0.2f * k.index * u[(size_t) i]);
+            increment[(size_t) i] = coreStep (pitchV[i], 0.2f * index[start + i] * u[(size_t) i]);
     }
     else
     {
@@ -105,9 +137,10 @@ float WaveformReactor::processChunk (Settings& k, int start, int length) noexcep
     for (int i = 0; i < length; ++i)
     {
         const float timbreCv = dsp::zeroIfNaN (timbreV[i]);
-        const float depth = juce::jlimit (0.0f, 10.0f, k.timbreKnob + timbreCv + (k.dest == 2 ? k.index * u[(size_t) i] : 0.0f));
+        const float modIndex = index[start + i];
+        const float depth = juce::jlimit (0.0f, 10.0f, timbreKnob[start + i] + timbreCv + (k.dest == 2 ? modIndex * u[(size_t) i] : 0.0f));
         fold[(size_t) i] = (depth * 0.1f * k.foldScale + 0.35f) * juce::MathConstants<float>::pi;
-        amp[(size_t) i] = k.dest == 3 ? 1.0f - k.index * 0.05f * (1.0f - u[(size_t) i]) : 1.0f;
+        amp[(size_t) i] = k.dest == 3 ? 1.0f - modIndex * 0.05f * (1.0f - u[(size_t) i]) : 1.0f;
     }
 
     // Two steps of the core per sample.
@@ -124,9 +157,25 @@ float WaveformReactor::processChunk (Settings& k, int start, int length) noexcep
     for (int i = 0; i < length; ++i)
     {
         const auto at = (size_t) i;
-        a[at] = std::sin (std::sin (dsp::twoPi * firstPhase[at]) * fold[at] + k.foldOffset) * amp[at];
+        const float offset = foldOffset[start + i];
+        a[at] = std::sin (std::sin (dsp::twoPi * firstPhase[at]) * fold[at] + offset) * amp[at];
         s[at] = std::sin (dsp::twoPi * secondPhase[at]);
-        b[at] = std::sin (s[at] * fold[at] + k.foldOffset) * amp[at];
+        b[at] = std::sin (s[at] * fold[at] + offset) * amp[at];
+    }
+
+    // An offset fold has a mean of J0 (G) sin (o) over a cycle, times its level: DC, which would
+    // thump wherever a gate opens on it. Taking exactly that out here needs no filter, so the bass
+    // and the slowest rates pass untouched.
+    if (! k.symmetric)
+    {
+        for (int i = 0; i < length; ++i)
+        {
+            const auto at = (size_t) i;
+            const float mean = amp[at] * k.besselFor (fold[at], besselJ0)
+                             * k.sineOfOffset (foldOffset[start + i], [] (float o) { return std::sin (o); });
+            a[at] -= mean;
+            b[at] -= mean;
+        }
     }
 
     for (int i = 0; i < length; ++i)

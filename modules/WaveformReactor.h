@@ -23,21 +23,26 @@ public:
 private:
     static constexpr int chunkLength = 64;
 
-    // What one block reads from the knobs.
+    // What one block reads from the knobs that set a pitch, a rate or a wave.
     struct Settings
     {
-        float sampleRate = 44100.0f, coarseHz = 0.0f, tune = 0.0f, timbreKnob = 0.0f, foldOffset = 0.0f, foldScale = 1.6f;
-        float modIncrement = 0.0f, index = 0.0f;
+        float sampleRate = 44100.0f, coarseHz = 0.0f, tune = 0.0f, foldScale = 1.6f;
+        float modIncrement = 0.0f;
         int wave = 0, dest = 0;
+        bool symmetric = true;        // the fold's offset stands at 0, so its mean is 0
         dsp::LastResult incrementFor; // a held pitch needs its exp2 once
+        dsp::LastResult besselFor, sineOfOffset;
     };
 
-    float processChunk (Settings& k, int start, int length) noexcept;
+    // The knobs that shape the wave, each as a value per sample of the block.
+    template <typename Knob>
+    float processChunk (Settings& k, const Knob& timbreKnob, const Knob& foldOffset, const Knob& index, int start, int length) noexcept;
     static float modulationWave (int wave, float phase, float modIncrement) noexcept;
 
     float phase = 0.0f;    // main oscillator, cycles in [0, 1)
     float modPhase = 0.0f; // modulation oscillator, cycles in [0, 1)
     HalfBandDecimator decimator;
+    dsp::KnobGlide timbreGlide, foldOffsetGlide, indexGlide;
 
     std::atomic<float>* coarse = nullptr;
     std::atomic<float>* fine = nullptr;

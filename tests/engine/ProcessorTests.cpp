@@ -1,4 +1,5 @@
 #include "support/ProcessorFixture.h"
+#include "support/Signals.h"
 
 using namespace vexlor;
 using vexlor::test::ProcessorFixture;
@@ -156,6 +157,7 @@ TEST_F (MidiFixture, velocityAndPitchFollowTheLatestNote)
 
 TEST_F (MidiFixture, aRetriggeredGateDropsForAQuarterBlockUpTo32Samples)
 {
+    prepare (48000.0, 16);
     noteOn (60);
     block (16);
     for (int i = 0; i < 16; ++i)
@@ -266,11 +268,68 @@ TEST_F (OutputBusFixture, monoGetsHalfTheSumOfLeftAndRight)
     expectChannel (buffer, 0, [&] (int i) { return (b.left[(size_t) i] + b.right[(size_t) i]) * 0.5f; }, 512);
 }
 
-TEST_F (OutputBusFixture, samplesBeyondThePreparedBlockSizeAreSilent)
+//==============================================================================
+// Two processors on the default patch, prepared alike, played the same notes in different buffers.
+struct BufferFixture : ::testing::Test
 {
-    auto buffer = render (1024, 2);
-    for (int i = 512; i < 1024; ++i)
-        ASSERT_EQ (buffer.getSample (0, i), 0.0f) << i;
+    static constexpr int preparedSize = 256;
+    std::array<std::unique_ptr<VexlorProcessor>, 2> processors { std::make_unique<VexlorProcessor>(),
+                                                                 std::make_unique<VexlorProcessor>() };
+
+    BufferFixture()
+    {
+        for (auto& p : processors)
+        {
+            p->setRateAndBufferSizeDetails (48000.0, preparedSize);
+            p->prepareToPlay (48000.0, preparedSize);
+        }
+    }
+
+    // `samples` of output from one processor in buffers of `bufferSize`, each note-on and
+    // note-off given at its sample from the start.
+    std::vector<float> play (VexlorProcessor& p, int samples, int bufferSize, std::vector<std::pair<int, juce::MidiMessage>> events)
+    {
+        std::vector<float> left;
+        juce::AudioBuffer<float> buffer (2, bufferSize);
+        for (int start = 0; start < samples; start += bufferSize)
+        {
+            juce::MidiBuffer midi;
+            for (const auto& [at, message] : events)
+                if (at >= start && at < start + bufferSize)
+                    midi.addEvent (message, at - start);
+
+            p.processBlock (buffer, midi);
+            left.insert (left.end(), buffer.getReadPointer (0), buffer.getReadPointer (0) + bufferSize);
+        }
+        return left;
+    }
+
+    static int firstSound (const std::vector<float>& x)
+    {
+        return (int) (std::find_if (x.begin(), x.end(), [] (float v) { return v != 0.0f; }) - x.begin());
+    }
+};
+
+TEST_F (BufferFixture, aBufferLongerThanThePreparedSizeSoundsAsBlocksOfThatSize)
+{
+    const std::vector<std::pair<int, juce::MidiMessage>> notes { { 0, juce::MidiMessage::noteOn (1, 60, 1.0f) },
+                                                                 { 700, juce::MidiMessage::noteOff (1, 60) },
+                                                                 { 1500, juce::MidiMessage::noteOn (1, 67, 0.5f) } };
+    const auto whole = play (*processors[0], 4096, 4 * preparedSize, notes);
+    const auto blocks = play (*processors[1], 4096, preparedSize, notes);
+
+    EXPECT_GT (vexlor::test::peakOf (whole, 3 * preparedSize, 4 * preparedSize), 0.01f) << "sound past the prepared size";
+    for (size_t i = 0; i < whole.size(); ++i)
+        ASSERT_EQ (whole[i], blocks[i]) << "sample " << i;
+}
+
+TEST_F (BufferFixture, aNoteStartsOnTheSampleItsEventCarries)
+{
+    const auto onTime = play (*processors[0], 2048, preparedSize, { { 0, juce::MidiMessage::noteOn (1, 60, 1.0f) } });
+    const auto later = play (*processors[1], 2048, preparedSize, { { 200, juce::MidiMessage::noteOn (1, 60, 1.0f) } });
+
+    ASSERT_LT (firstSound (onTime), 64);
+    EXPECT_EQ (firstSound (later), firstSound (onTime) + 200);
 }
 
 TEST_F (ProcessorFixture, aBlockBeforePreparationIsSilent)

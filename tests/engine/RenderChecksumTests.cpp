@@ -1,4 +1,5 @@
 #include "bench/RenderCases.h"
+#include "engine/FactoryPatches.h"
 #include <gtest/gtest.h>
 
 // The render benchmark's checksums of a few patches, taken when the engine's sound was last
@@ -22,16 +23,16 @@ std::function<void (VexlorProcessor&)> factoryPatch (int program)
 }
 
 const PinnedRender pinnedRenders[] = {
-    { "defaultVoice", [] (VexlorProcessor&) {}, 256, 0x4f0636bb },
-    { "defaultVoiceInSmallBlocks", [] (VexlorProcessor&) {}, 16, 0xdede2e16 },
-    { "heavyPatch", bench::rackHeavyPatch, 256, 0x2713d8a7 },
-    { "melodicThermalCoil", factoryPatch (9), 256, 0xaa763130 },
-    { "sequencesPulseManifold", factoryPatch (31), 256, 0xca3b271c },
-    { "songlinesQuietApogee", factoryPatch (46), 256, 0x9df9167d },
-    { "rhythmicCrackedFlywheel", factoryPatch (58), 256, 0x6f269698 },
-    { "atmosphericTidalGenerator", factoryPatch (67), 256, 0x62b705ab },
-    { "fxCorrodedRelay", factoryPatch (91), 256, 0x923525ba },
-    { "spectralBallastShelf", factoryPatch (103), 256, 0xfdd86de3 },
+    { "defaultVoice", [] (VexlorProcessor&) {}, 256, 0x0ac03f3b },
+    { "defaultVoiceInSmallBlocks", [] (VexlorProcessor&) {}, 16, 0xff66c144 },
+    { "heavyPatch", bench::rackHeavyPatch, 256, 0x16e76b0c },
+    { "melodicThermalCoil", factoryPatch (9), 256, 0x43e4aaa3 },
+    { "sequencesPulseManifold", factoryPatch (31), 256, 0xaa4a2377 },
+    { "songlinesQuietApogee", factoryPatch (46), 256, 0x81f8679a },
+    { "rhythmicCrackedFlywheel", factoryPatch (58), 256, 0x9c6fb090 },
+    { "atmosphericTidalGenerator", factoryPatch (67), 256, 0x31ed8e35 },
+    { "fxCorrodedRelay", factoryPatch (91), 256, 0xafbaf671 },
+    { "spectralBallastShelf", factoryPatch (103), 256, 0x9c2102aa },
 };
 
 struct RenderChecksum : ::testing::TestWithParam<PinnedRender> {};
@@ -46,3 +47,29 @@ TEST_P (RenderChecksum, tenSecondsOfThePhraseSoundExactlyAsBefore)
 
 INSTANTIATE_TEST_SUITE_P (PinnedPatches, RenderChecksum, ::testing::ValuesIn (pinnedRenders),
                           [] (const auto& test) { return std::string (test.param.name); });
+
+//==============================================================================
+// The mean of every factory patch's output over ten seconds of the phrase: a patch that put DC
+// on the speakers would also thump wherever a gate opened on it. One processor plays them all,
+// prepared afresh for each, as a host that loads one program after another.
+struct FactoryPatchOutput : ::testing::TestWithParam<int>
+{
+    static void SetUpTestSuite() { processor = std::make_unique<VexlorProcessor>(); }
+    static void TearDownTestSuite() { processor.reset(); }
+    static inline std::unique_ptr<VexlorProcessor> processor;
+};
+
+TEST_P (FactoryPatchOutput, carriesNoDcOverTenSecondsOfThePhrase)
+{
+    juce::AudioBuffer<float> output;
+    bench::render (*processor, factoryPatch (GetParam()), 10.0, 256, &output);
+
+    for (int channel = 0; channel < output.getNumChannels(); ++channel)
+    {
+        const float* x = output.getReadPointer (channel);
+        const double mean = std::accumulate (x, x + output.getNumSamples(), 0.0) / output.getNumSamples();
+        EXPECT_LT (std::abs (mean), 0.002) << "channel " << channel << " of " << getFactoryPatches()[(size_t) GetParam()].name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (EveryFactoryPatch, FactoryPatchOutput, ::testing::Range (0, (int) getFactoryPatches().size()));

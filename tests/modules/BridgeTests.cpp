@@ -16,14 +16,16 @@ struct BridgeFixture : ::testing::Test
         host.set ("out.master", 10.0f);
     }
 
-    // Left and right of one input at level 10, against the same signal computed by hand.
+    // Left and right of one input at level 10, against the same signal computed by hand: the
+    // first sample after prepare, which the knobs reach at once and the DC blocker passes whole.
     std::pair<float, float> play (int input, float pan, float x = 1.0f)
     {
         host.set ("out.lev" + juce::String (input), 10.0f);
         host.set ("out.pan" + juce::String (input), pan);
+        bridge.prepare (48000.0, 64);
         test::fillInput (bridge, input - 1, x);
         bridge.process (64);
-        return { bridge.left[10], bridge.right[10] };
+        return { bridge.left[0], bridge.right[0] };
     }
 };
 

@@ -167,7 +167,8 @@ TYPED_TEST (OscillatorTest, pitchModulationShiftsByOneOctavePerFiveUnitsOfIndex)
         this->freezeModulation (c.freezeAt);
         this->set (".moddest", 1.0f); // Pitch
         this->set (".modindex", c.index);
-        EXPECT_NEAR (test::frequencyOf (this->recordFinal ((int) sampleRate), sampleRate), c.hz, c.hz * 2e-4);
+        const int glided = blockSize; // the index glides there first
+        EXPECT_NEAR (test::frequencyOf (this->recordFinal ((int) sampleRate), sampleRate, glided), c.hz, c.hz * 2e-4);
     }
 }
 
@@ -280,7 +281,8 @@ TEST_F (ReactorTest, timbreZeroAtMiddleSymmetryGivesARoundedSine)
 TEST_F (ReactorTest, timbreSymmetryAndOrderShapeTheSpectrumOfTheFold)
 {
     // final = 5 sin(G sin x + o): harmonic k of 5 sin(G sin x) is 10 J_k(G) for odd k, and the
-    // offset o moves cos o of it into the odd and sin o into the mean and even harmonics.
+    // offset o moves cos o of it into the odd and sin o into the even harmonics and into a mean of
+    // 5 J0(G) sin o, which the oscillator takes out: its output carries no DC.
     struct Case { float timbre, cv, sym; int order; float depth; };
     const Case cases[] = {
         { 0.0f, 0.0f, 5.0f, 0, 0.0f },
@@ -306,7 +308,7 @@ TEST_F (ReactorTest, timbreSymmetryAndOrderShapeTheSpectrumOfTheFold)
         const double o = (c.sym - 5.0) / 5.0 * 1.1;
         const auto final = recordFinal (480 + 16000, 0.0f, c.cv);
 
-        EXPECT_NEAR (phasor (final, 300.0, 0, 480, 16000).real(), 5.0 * std::cyl_bessel_j (0.0, g) * std::sin (o), 0.01);
+        EXPECT_NEAR (phasor (final, 300.0, 0, 480, 16000).real(), 0.0, 0.001);
         EXPECT_NEAR (harmonic (final, 300.0, 1, 480, 16000), 10.0 * std::abs (std::cyl_bessel_j (1.0, g) * std::cos (o)), 0.01);
         EXPECT_NEAR (harmonic (final, 300.0, 2, 480, 16000), 10.0 * std::abs (std::cyl_bessel_j (2.0, g) * std::sin (o)), 0.01);
         EXPECT_NEAR (harmonic (final, 300.0, 3, 480, 16000), 10.0 * std::abs (std::cyl_bessel_j (3.0, g) * std::cos (o)), 0.01);
@@ -442,7 +444,7 @@ TEST_F (WarpTest, crushRoundsTheWaveToStepsOfItsBitDepth)
         const auto final = recordFinal (4 * (int) sampleRate, -12.0f);
         int held = 0;
         float highest = -10.0f;
-        for (size_t i = 64; i < final.size(); ++i)
+        for (size_t i = blockSize; i < final.size(); ++i) // the crush glides to its setting first
         {
             // Held: still within a few rounding errors of the previous sample.
             if (std::abs (final[i] - final[i - 1]) < 1e-5f)

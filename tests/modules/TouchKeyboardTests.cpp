@@ -128,21 +128,30 @@ TEST_F (TouchKeyboardTest, pressureIsSmoothedOnTheWayUpAndFallsSmoothlyAfterRele
     EXPECT_GT (press[1999], 0.0f);
 }
 
-TEST_F (TouchKeyboardTest, aNewTouchDropsTheGateForAGapAtTheStartOfTheNextBlock)
+TEST_F (TouchKeyboardTest, aNewTouchDropsTheGateForAQuarterOfAPreparedBlockHoweverItIsCut)
 {
+    // A block cut into short runs (as MIDI events cut the processor's) still gets the whole gap.
     struct Case
     {
-        int n, gap;
+        int prepared, run, gap;
     };
-    for (auto c : { Case { 256, 32 }, Case { 64, 16 }, Case { 3, 0 }, Case { 129, 32 } })
+    for (auto c : { Case { 256, 256, 32 }, Case { 64, 64, 16 }, Case { 16, 16, 4 }, Case { 256, 3, 32 }, Case { 1024, 129, 32 } })
     {
-        SCOPED_TRACE ("block of " + juce::String (c.n));
+        SCOPED_TRACE ("prepared for " + juce::String (c.prepared) + ", runs of " + juce::String (c.run));
+        plate.prepare (sampleRate, c.prepared);
         touch (5, 0.5f);
-        plate.process (c.n);
-        EXPECT_EQ (highSamples (c.n), range (c.gap, c.n));
 
-        plate.process (c.n);
-        EXPECT_EQ (highSamples (c.n), range (0, c.n)) << "the retrigger is taken once";
+        std::vector<float> gate;
+        for (int done = 0; done < 2 * c.prepared; done += c.run)
+        {
+            plate.process (c.run);
+            gate.insert (gate.end(), out (ContactPlate::pulseOut).begin(), out (ContactPlate::pulseOut).begin() + c.run);
+        }
+
+        const auto firstHigh = std::find (gate.begin(), gate.end(), 10.0f) - gate.begin();
+        EXPECT_EQ (firstHigh, c.gap);
+        EXPECT_TRUE (std::all_of (gate.begin() + firstHigh, gate.end(), [] (float v) { return v == 10.0f; }))
+            << "the retrigger is taken once";
     }
 }
 

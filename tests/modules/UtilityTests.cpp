@@ -91,7 +91,7 @@ TEST_F (BulkheadFixture, attenScalesByTheFirstKnobAndOffsetsByTheSecond)
             SCOPED_TRACE (juce::String (channel) + ": " + juce::String (c.k1) + " " + juce::String (c.k2) + " " + juce::String (c.in));
             setChannel (channel, atten, c.k1, c.k2);
             feed (channel, c.in, 10.0f); // the mod input plays no part here
-            EXPECT_NEAR (run (channel, blockSize), c.out, 1.0e-5f);
+            EXPECT_NEAR (run (channel, 2 * blockSize), c.out, 1.0e-5f) << "once the knobs have glided there";
             EXPECT_NEAR (utility.channelLevels[(size_t) channel - 1].load(), c.meter, 1.0e-5f);
         }
     }
