@@ -215,8 +215,8 @@ void VexlorEditor::animateCableSignals()
     for (const auto& area : moving)
         movingPixels += (juce::int64) area.getWidth() * area.getHeight();
     if (3 * movingPixels > (juce::int64) cableOverlay.getWidth() * cableOverlay.getHeight())
-        cableOverlay.repaint();
+        repaintCableMotion (cableOverlay.getLocalBounds());
     else
         for (const auto& area : moving)
-            cableOverlay.repaint (area);
+            repaintCableMotion (area);
 }

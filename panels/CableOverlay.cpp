@@ -18,6 +18,8 @@ constexpr float minimumSag = 8.0f;
 
 float freeSag (juce::Point<float> start, juce::Point<float> end) { return 0.16f * start.getDistanceFrom (end) + 26.0f; }
 
+constexpr float shadowThickness = 6.5f, shadowDrop = 3.0f;
+
 // How far anything drawn for a cable lies from its curve at most: the scope trace's 14 pixels
 // and its line, the plugs' 8 and their shadow's 9.6, with room for anti-aliasing.
 constexpr float reachMargin = 16.0f;
@@ -29,10 +31,16 @@ constexpr float reachMargin = 16.0f;
 template <typename Drawing>
 void drawWithin (juce::Graphics& g, const std::vector<juce::Rectangle<int>>& regions, Drawing&& drawing)
 {
-    juce::RectangleList<int> reached;
+    juce::Rectangle<int> bounds;
+    for (const auto& region : regions)
+        bounds = bounds.getUnion (region);
+    if (! g.clipRegionIntersects (bounds))
+        return;
+
+    juce::Rectangle<int> reached;
     for (const auto& region : regions)
         if (g.clipRegionIntersects (region))
-            reached.addWithoutMerging (region);
+            reached = reached.getUnion (region);
     if (reached.isEmpty())
         return;
 
@@ -147,20 +155,38 @@ juce::Path CableOverlay::makeCablePath (juce::Point<float> start, juce::Point<fl
     return path;
 }
 
-void CableOverlay::drawCable (juce::Graphics& g, juce::Point<float> start, juce::Point<float> end,
-                              juce::Colour colour, float alpha) const
+// The outlines that strokePath would fill, made as it makes them: for the scale the graphics
+// context draws at, so that filling them lays down the very same pixels.
+CableOverlay::CableOutlines CableOverlay::outlineCable (juce::Point<float> start, juce::Point<float> end,
+                                                       float scale) const
 {
     const auto path = makeCablePath (start, end);
+    CableOutlines outlines;
+    roundStroke (shadowThickness).createStrokedPath (outlines.shadow, path, juce::AffineTransform::translation (0.0f, shadowDrop), scale);
+    roundStroke (5.6f).createStrokedPath (outlines.rim, path, {}, scale);
+    roundStroke (4.0f).createStrokedPath (outlines.core, path, {}, scale);
+    roundStroke (1.4f).createStrokedPath (outlines.highlight, path, juce::AffineTransform::translation (-0.5f, -1.1f), scale);
+    return outlines;
+}
 
+void CableOverlay::fillCable (juce::Graphics& g, const CableOutlines& outlines, juce::Point<float> start,
+                              juce::Point<float> end, juce::Colour colour, float alpha)
+{
     g.setColour (colour.darker (0.5f).withAlpha (alpha));
-    g.strokePath (path, roundStroke (5.6f));
+    g.fillPath (outlines.rim);
     g.setColour (colour.withAlpha (alpha));
-    g.strokePath (path, roundStroke (4.0f));
+    g.fillPath (outlines.core);
     g.setColour (colour.brighter (0.6f).withAlpha (0.8f * alpha));
-    g.strokePath (path, roundStroke (1.4f), juce::AffineTransform::translation (-0.5f, -1.1f));
+    g.fillPath (outlines.highlight);
 
     drawCablePlug (g, start, colour, alpha);
     drawCablePlug (g, end, colour, alpha);
+}
+
+void CableOverlay::drawCable (juce::Graphics& g, juce::Point<float> start, juce::Point<float> end,
+                              juce::Colour colour, float alpha) const
+{
+    fillCable (g, outlineCable (start, end, g.getInternalContext().getPhysicalPixelScaleFactor()), start, end, colour, alpha);
 }
 
 void CableOverlay::drawCableShadow (juce::Graphics& g, juce::Point<float> start, juce::Point<float> end,
@@ -168,6 +194,25 @@ void CableOverlay::drawCableShadow (juce::Graphics& g, juce::Point<float> start,
 {
     g.setColour (colour);
     g.strokePath (makeCablePath (start, end), roundStroke (thickness), juce::AffineTransform::translation (0.0f, drop));
+}
+
+CableOverlay::StillCable& CableOverlay::stillCable (int index, float scale)
+{
+    if ((int) stillCables.size() != visuals.size())
+        stillCables.resize ((size_t) visuals.size());
+
+    const auto& visual = visuals.getReference (index);
+    auto& still = stillCables[(size_t) index];
+    if (still.start != visual.start || still.end != visual.end || still.height != getHeight() || still.scale != scale)
+        still = { visual.start, visual.end, getHeight(), scale, cableReach (visual.start, visual.end, reachMargin), {} };
+    return still;
+}
+
+const CableOverlay::CableOutlines& CableOverlay::outlinesOf (StillCable& still) const
+{
+    if (still.outlines.rim.isEmpty())
+        still.outlines = outlineCable (still.start, still.end, still.scale);
+    return still.outlines;
 }
 
 //==============================================================================
@@ -229,30 +274,45 @@ void CableOverlay::addSignalArea (juce::RectangleList<int>& area, const CableVis
 //==============================================================================
 void CableOverlay::paint (juce::Graphics& g)
 {
-    // Each cable is drawn only within the columns of its reach that meet the area being painted:
-    // a repaint of a few lamps or of the signals on a few cables leaves most cables out, and
-    // clips each stroke to a small region.
-    std::vector<std::vector<juce::Rectangle<int>>> reach;
-    reach.reserve ((size_t) visuals.size());
-    for (const auto& visual : visuals)
-        reach.push_back (cableReach (visual.start, visual.end, reachMargin));
+    paintCables (g);
+    paintMotion (g);
+}
 
+// Each cable is drawn only within the columns of its reach that meet the area being painted: a
+// repaint of a few lamps or of the signals on a few cables leaves most cables out, and clips each
+// stroke to a small region. The repaint of a lamp under a cable fills the outlines the cable's
+// first painting made.
+void CableOverlay::paintCables (juce::Graphics& g)
+{
+    const float scale = g.getInternalContext().getPhysicalPixelScaleFactor();
     const auto shadow = juce::Colours::black.withAlpha (0.26f);
     for (int i = 0; i < visuals.size(); ++i)
     {
-        const auto& visual = visuals.getReference (i);
-        drawWithin (g, reach[(size_t) i], [&] { drawCableShadow (g, visual.start, visual.end, shadow, 6.5f, 3.0f); });
+        auto& still = stillCable (i, scale);
+        drawWithin (g, still.reach, [&]
+        {
+            g.setColour (shadow);
+            g.fillPath (outlinesOf (still).shadow);
+        });
     }
 
     for (int i = 0; i < visuals.size(); ++i)
     {
-        const auto& visual = visuals.getReference (i);
-        drawWithin (g, reach[(size_t) i], [&] { drawCable (g, visual.start, visual.end, juce::Colour (visual.colour), 1.0f); });
+        auto& still = stillCable (i, scale);
+        drawWithin (g, still.reach, [&]
+        {
+            fillCable (g, outlinesOf (still), still.start, still.end, juce::Colour (visuals.getReference (i).colour), 1.0f);
+        });
     }
+}
 
+void CableOverlay::paintMotion (juce::Graphics& g)
+{
+    const float scale = g.getInternalContext().getPhysicalPixelScaleFactor();
     if (animateSignals)
         for (int i = 0; i < visuals.size(); ++i)
-            drawWithin (g, reach[(size_t) i], [&] { drawSignal (g, visuals.getReference (i)); });
+            if (const auto& visual = visuals.getReference (i); showsSignal (visual))
+                drawWithin (g, stillCable (i, scale).reach, [&] { drawSignal (g, visual); });
 
     if (dragging)
     {

@@ -50,7 +50,13 @@ public:
     CableOverlay();
     ~CableOverlay() override;
 
+    // The cables lying still, with their shadows and plugs, then what moves over them: paint
+    // draws both. The editor keeps a picture of what lies beneath the moving layer and paints
+    // only that layer afresh when nothing else changed.
     void paint (juce::Graphics& g) override;
+    void paintCables (juce::Graphics& g);
+    // The signals while FLOW is on, the cable being dragged and the drop hint.
+    void paintMotion (juce::Graphics& g);
 
     // How far a cable hangs below its lower end: more for longer cables, never through the floor.
     float cableSag (juce::Point<float> start, juce::Point<float> end) const;
@@ -93,6 +99,29 @@ public:
 private:
     void drawSignal (juce::Graphics& g, const CableVisual& visual) const;
     void drawDropHint (juce::Graphics& g) const;
+
+    struct CableOutlines
+    {
+        juce::Path shadow, rim, core, highlight;
+    };
+    CableOutlines outlineCable (juce::Point<float> start, juce::Point<float> end, float scale) const;
+    static void fillCable (juce::Graphics& g, const CableOutlines& outlines, juce::Point<float> start,
+                           juce::Point<float> end, juce::Colour colour, float alpha);
+
+    // What painting a cable needs that stays the same while it lies where it lies, at one height
+    // of the overlay and one scale of drawing: its reach and, once it was drawn, its outlines.
+    struct StillCable
+    {
+        juce::Point<float> start, end;
+        int height = -1;
+        float scale = 0.0f;
+        std::vector<juce::Rectangle<int>> reach;
+        CableOutlines outlines;
+    };
+    StillCable& stillCable (int index, float scale);
+    const CableOutlines& outlinesOf (StillCable& still) const;
+
+    std::vector<StillCable> stillCables; // one for each visual
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CableOverlay)
 };

@@ -141,7 +141,7 @@ void PanelBase::paint (juce::Graphics& g)
     g.setGradientFill ({ t.faceTop, 0.0f, 0.0f, t.faceBottom, 0.0f, h, false });
     g.fillRoundedRectangle (0.0f, 0.0f, w, h, cornerSize);
 
-    g.drawImageAt (getFaceImage(), 0, 0);
+    drawFaceImage (g);
 
     g.setGradientFill ({ juce::Colours::transparentBlack, w / 2.0f, h / 2.0f,
                          juce::Colours::black.withAlpha (0.2f), 0.0f, h, true });
@@ -172,6 +172,25 @@ void PanelBase::paint (juce::Graphics& g)
     }
 
     paintContents (g);
+}
+
+void PanelBase::drawFaceImage (juce::Graphics& g)
+{
+    const auto& face = getFaceImage();
+
+    // The renderer sizes its work for an image to the whole image, whatever the clip: where the
+    // panel's pixels are the screen's, only the part being painted is copied. Scaled, the image is
+    // resampled whole, so that a repaint of a part samples it as a repaint of all does.
+    if (g.getInternalContext().getPhysicalPixelScaleFactor() != 1.0f)
+    {
+        g.drawImageAt (face, 0, 0);
+        return;
+    }
+
+    const auto part = g.getClipBounds().getIntersection (face.getBounds());
+    if (! part.isEmpty())
+        g.drawImage (face, part.getX(), part.getY(), part.getWidth(), part.getHeight(), part.getX(), part.getY(),
+                     part.getWidth(), part.getHeight());
 }
 
 int PanelBase::getTitleWidth() const
