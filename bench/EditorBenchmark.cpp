@@ -229,8 +229,10 @@ int main (int argc, char* argv[])
         if (onlyZoom.isNotEmpty() && onlyZoom != zoomName)
             continue;
 
-        // The first frame at a zoom paints everything and fills the caches; it is not a tick's cost.
+        // The whole cabinet shows, whatever screen there may be. The first frame at a zoom paints
+        // everything and fills the caches; it is not a tick's cost.
         editor.setZoom (zoom);
+        editor.setSize ((int) std::lround (editor.getDesignWidth() * zoom), (int) std::lround (editor.getDesignHeight() * zoom));
         peer.paintFrame();
 
         std::map<bool, std::vector<double>> perPhase; // FLOW off and on: ms per tick of each phase

@@ -20,6 +20,16 @@ float freeSag (juce::Point<float> start, juce::Point<float> end) { return 0.16f 
 
 constexpr float shadowThickness = 6.5f, shadowDrop = 3.0f;
 
+// How far from its curve a cable lying still draws, plugs aside: its shadow's half thickness
+// below its drop, and a pixel of anti-aliasing.
+constexpr float bodyReach = shadowDrop + 0.5f * shadowThickness + 1.0f;
+
+// All a plug draws: its body, and its shadow 9.6 pixels down.
+juce::Rectangle<int> plugArea (juce::Point<float> at)
+{
+    return juce::Rectangle<float> (at.x - 10.0f, at.y - 10.0f, 20.0f, 22.0f).getSmallestIntegerContainer();
+}
+
 // How far anything drawn for a cable lies from its curve at most: the scope trace's 14 pixels
 // and its line, the plugs' 8 and their shadow's 9.6, with room for anti-aliasing.
 constexpr float reachMargin = 16.0f;
@@ -73,6 +83,38 @@ juce::Point<float> CableCurve::pointAt (float t) const noexcept
     return start * (u * u * u) + control1 * (3.0f * u * u * t) + control2 * (3.0f * u * t * t) + end * (t * t * t);
 }
 
+// Between two samples the curve strays from the straight line by at most an eighth of the
+// parameter step squared times its largest second derivative, which is 1.5 |dx| across and 6
+// times its depth downwards.
+CurveSamples::CurveSamples (const CableCurve& curve)
+{
+    for (int i = 0; i <= segments; ++i)
+        points[(size_t) i] = curve.pointAt ((float) i / (float) segments);
+    const float depth = curve.control1.y - std::min (curve.start.y, curve.end.y);
+    deviation = (1.5f * std::abs (curve.end.x - curve.start.x) + 6.0f * depth) / (8.0f * segments * segments);
+    bounds = juce::Rectangle<float>::findAreaContainingPoints (points.data(), (int) points.size());
+}
+
+bool CurveSamples::passesNear (juce::Rectangle<int> area, float distance) const
+{
+    // Edges count as inside: a cable hanging straight down has bounds without width.
+    const auto box = area.toFloat().expanded (distance + deviation);
+    const auto overlaps = [&box] (juce::Rectangle<float> r)
+    {
+        return r.getRight() >= box.getX() && r.getX() <= box.getRight() && r.getBottom() >= box.getY() && r.getY() <= box.getBottom();
+    };
+    if (! overlaps (bounds))
+        return false;
+
+    for (size_t i = 0; i < segments; ++i)
+    {
+        const juce::Line<float> piece (points[i], points[i + 1]);
+        if (overlaps ({ piece.getStart(), piece.getEnd() }) && box.intersects (piece))
+            return true;
+    }
+    return false;
+}
+
 juce::Rectangle<int> cableBounds (juce::Point<float> start, juce::Point<float> end)
 {
     const float left = std::min (start.x, end.x) - 14.0f;
@@ -101,9 +143,9 @@ void drawCablePlug (juce::Graphics& g, juce::Point<float> at, juce::Colour colou
     const float px = at.x, py = at.y;
 
     // The renderer sizes its work for every shape to the whole clip: clipped to the plug's own
-    // square (its shadow reaches 9.6 pixels down), a plug on a long cable stays cheap.
+    // square, a plug on a long cable stays cheap.
     const juce::Graphics::ScopedSaveState saved (g);
-    if (! g.reduceClipRegion (juce::Rectangle<float> (px - 10.0f, py - 10.0f, 20.0f, 22.0f).getSmallestIntegerContainer()))
+    if (! g.reduceClipRegion (plugArea (at)))
         return;
 
     g.setColour (juce::Colours::black.withAlpha (0.3f * alpha));
@@ -204,8 +246,16 @@ CableOverlay::StillCable& CableOverlay::stillCable (int index, float scale)
     const auto& visual = visuals.getReference (index);
     auto& still = stillCables[(size_t) index];
     if (still.start != visual.start || still.end != visual.end || still.height != getHeight() || still.scale != scale)
-        still = { visual.start, visual.end, getHeight(), scale, cableReach (visual.start, visual.end, reachMargin), {} };
+    {
+        const CurveSamples samples (makeCableCurve (visual.start, visual.end));
+        still = { visual.start, visual.end, getHeight(), scale, samples, cableReach (samples, reachMargin), {} };
+    }
     return still;
+}
+
+bool CableOverlay::StillCable::liesIn (juce::Rectangle<int> area) const
+{
+    return plugArea (start).intersects (area) || plugArea (end).intersects (area) || samples.passesNear (area, bodyReach);
 }
 
 const CableOverlay::CableOutlines& CableOverlay::outlinesOf (StillCable& still) const
@@ -219,17 +269,14 @@ const CableOverlay::CableOutlines& CableOverlay::outlinesOf (StillCable& still) 
 std::vector<juce::Rectangle<int>> CableOverlay::cableReach (juce::Point<float> start, juce::Point<float> end,
                                                             float margin) const
 {
-    const auto curve = makeCableCurve (start, end);
+    return cableReach (CurveSamples (makeCableCurve (start, end)), margin);
+}
 
-    // The curve sampled at 32 points; between two samples it strays from the straight line by at
-    // most an eighth of the parameter step squared times its largest second derivative, which is
-    // 1.5 |dx| across and 6 times its depth downwards.
-    constexpr int samples = 32;
-    std::array<juce::Point<float>, samples + 1> points;
-    for (int i = 0; i <= samples; ++i)
-        points[(size_t) i] = curve.pointAt ((float) i / (float) samples);
-    const float depth = curve.control1.y - std::min (start.y, end.y);
-    const float reach = margin + (1.5f * std::abs (end.x - start.x) + 6.0f * depth) / (8.0f * samples * samples);
+std::vector<juce::Rectangle<int>> CableOverlay::cableReach (const CurveSamples& samples, float margin)
+{
+    const auto& points = samples.points;
+    const auto start = points.front(), end = points.back();
+    const float reach = margin + samples.deviation;
 
     // Columns side by side, about 96 pixels wide, each as tall as the curve within reach of it.
     // The curve runs left to right (or right to left) without turning back.
@@ -243,7 +290,7 @@ std::vector<juce::Rectangle<int>> CableOverlay::cableReach (juce::Point<float> s
     {
         const int x0 = left + (right - left) * c / columns, x1 = left + (right - left) * (c + 1) / columns;
         float top = std::numeric_limits<float>::max(), bottom = std::numeric_limits<float>::lowest();
-        for (size_t i = 0; i < samples; ++i)
+        for (size_t i = 0; i < CurveSamples::segments; ++i)
         {
             const auto a = points[i], b = points[i + 1];
             if (std::max (a.x, b.x) >= (float) x0 - reach && std::min (a.x, b.x) <= (float) x1 + reach)
@@ -285,25 +332,26 @@ void CableOverlay::paint (juce::Graphics& g)
 void CableOverlay::paintCables (juce::Graphics& g)
 {
     const float scale = g.getInternalContext().getPhysicalPixelScaleFactor();
-    const auto shadow = juce::Colours::black.withAlpha (0.26f);
+    const auto clip = g.getClipBounds();
+    std::vector<StillCable*> reached;
     for (int i = 0; i < visuals.size(); ++i)
-    {
-        auto& still = stillCable (i, scale);
-        drawWithin (g, still.reach, [&]
+        if (auto& still = stillCable (i, scale); still.liesIn (clip))
+            reached.push_back (&still);
+
+    const auto shadow = juce::Colours::black.withAlpha (0.26f);
+    for (auto* still : reached)
+        drawWithin (g, still->reach, [&]
         {
             g.setColour (shadow);
-            g.fillPath (outlinesOf (still).shadow);
+            g.fillPath (outlinesOf (*still).shadow);
         });
-    }
 
-    for (int i = 0; i < visuals.size(); ++i)
-    {
-        auto& still = stillCable (i, scale);
-        drawWithin (g, still.reach, [&]
+    for (auto* still : reached)
+        drawWithin (g, still->reach, [&]
         {
-            fillCable (g, outlinesOf (still), still.start, still.end, juce::Colour (visuals.getReference (i).colour), 1.0f);
+            const auto colour = juce::Colour (visuals.getReference ((int) (still - stillCables.data())).colour);
+            fillCable (g, outlinesOf (*still), still->start, still->end, colour, 1.0f);
         });
-    }
 }
 
 void CableOverlay::paintMotion (juce::Graphics& g)

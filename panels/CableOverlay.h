@@ -29,6 +29,22 @@ struct CableCurve
     juce::Point<float> pointAt (float t) const noexcept;
 };
 
+// A curve sampled at 33 points, evenly in t, and how far at most the curve strays between two
+// neighbouring samples from the straight line through them.
+struct CurveSamples
+{
+    static constexpr int segments = 32;
+    std::array<juce::Point<float>, segments + 1> points;
+    float deviation = 0.0f;
+    juce::Rectangle<float> bounds; // of the points
+
+    CurveSamples() = default;
+    explicit CurveSamples (const CableCurve& curve);
+
+    // Whether the curve passes within the distance of the area (measured along the axes).
+    bool passesNear (juce::Rectangle<int> area, float distance) const;
+};
+
 // The region a cable between two points can cover, shadow and plugs included, whatever the room
 // below it: the editor repaints it while a cable is dragged.
 juce::Rectangle<int> cableBounds (juce::Point<float> start, juce::Point<float> end);
@@ -76,6 +92,7 @@ public:
     // within the margin of its curve; for a long cable far fewer pixels than its bounds.
     // The margin is how far from the curve anything drawn lies at most.
     std::vector<juce::Rectangle<int>> cableReach (juce::Point<float> start, juce::Point<float> end, float margin) const;
+    static std::vector<juce::Rectangle<int>> cableReach (const CurveSamples& samples, float margin);
 
     // How far from its curve the signal animation draws on a cable; 0 when it draws nothing.
     static float signalReach (const CableVisual& visual);
@@ -109,14 +126,19 @@ private:
                            juce::Point<float> end, juce::Colour colour, float alpha);
 
     // What painting a cable needs that stays the same while it lies where it lies, at one height
-    // of the overlay and one scale of drawing: its reach and, once it was drawn, its outlines.
+    // of the overlay and one scale of drawing: its samples and reach and, once it was drawn, its
+    // outlines.
     struct StillCable
     {
         juce::Point<float> start, end;
         int height = -1;
         float scale = 0.0f;
+        CurveSamples samples;
         std::vector<juce::Rectangle<int>> reach;
         CableOutlines outlines;
+
+        // Whether the cable, its shadow or its plugs lie in the area.
+        bool liesIn (juce::Rectangle<int> area) const;
     };
     StillCable& stillCable (int index, float scale);
     const CableOutlines& outlinesOf (StillCable& still) const;
