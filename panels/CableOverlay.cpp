@@ -34,10 +34,10 @@ juce::Rectangle<int> plugArea (juce::Point<float> at)
 // and its line, the plugs' 8 and their shadow's 9.6, with room for anti-aliasing.
 constexpr float reachMargin = 16.0f;
 
-// Draws once, clipped to those of the regions (which never overlap) that meet the area being
-// painted, and not at all when none does. A repaint of many small areas over the cabinet would
-// clip every stroke against each of them: narrowed to the regions first, a stroke meets only the
-// few areas that lie there.
+// Draws once, clipped to the bounds of those of the regions that meet the area being painted, and
+// not at all when none does. The renderer sizes its work for every shape to the bounds of the
+// clip and then cuts it to each rectangle of the clip: narrowed to one rectangle around the
+// regions first, a stroke meets only the few areas that lie there.
 template <typename Drawing>
 void drawWithin (juce::Graphics& g, const std::vector<juce::Rectangle<int>>& regions, Drawing&& drawing)
 {
@@ -258,7 +258,7 @@ bool CableOverlay::StillCable::liesIn (juce::Rectangle<int> area) const
     return plugArea (start).intersects (area) || plugArea (end).intersects (area) || samples.passesNear (area, bodyReach);
 }
 
-const CableOverlay::CableOutlines& CableOverlay::outlinesOf (StillCable& still) const
+const CableOverlay::CableOutlines& CableOverlay::outlinesOf (StillCable& still)
 {
     if (still.outlines.rim.isEmpty())
         still.outlines = outlineCable (still.start, still.end, still.scale);
@@ -325,33 +325,35 @@ void CableOverlay::paint (juce::Graphics& g)
     paintMotion (g);
 }
 
-// Each cable is drawn only within the columns of its reach that meet the area being painted: a
-// repaint of a few lamps or of the signals on a few cables leaves most cables out, and clips each
-// stroke to a small region. The repaint of a lamp under a cable fills the outlines the cable's
-// first painting made.
+// A cable is drawn only where it lies in the area being painted, within the columns of its reach
+// that meet the area: a repaint of a few lamps leaves most cables out, and clips each stroke to a
+// small region. The repaint of a lamp under a cable fills the outlines the cable's first painting
+// made.
 void CableOverlay::paintCables (juce::Graphics& g)
 {
     const float scale = g.getInternalContext().getPhysicalPixelScaleFactor();
     const auto clip = g.getClipBounds();
-    std::vector<StillCable*> reached;
+    std::vector<int> reached;
     for (int i = 0; i < visuals.size(); ++i)
-        if (auto& still = stillCable (i, scale); still.liesIn (clip))
-            reached.push_back (&still);
+        if (stillCable (i, scale).liesIn (clip))
+            reached.push_back (i);
 
     const auto shadow = juce::Colours::black.withAlpha (0.26f);
-    for (auto* still : reached)
-        drawWithin (g, still->reach, [&]
+    for (const int i : reached)
+        drawWithin (g, stillCables[(size_t) i].reach, [&]
         {
             g.setColour (shadow);
-            g.fillPath (outlinesOf (*still).shadow);
+            g.fillPath (outlinesOf (stillCables[(size_t) i]).shadow);
         });
 
-    for (auto* still : reached)
-        drawWithin (g, still->reach, [&]
+    for (const int i : reached)
+    {
+        auto& still = stillCables[(size_t) i];
+        drawWithin (g, still.reach, [&]
         {
-            const auto colour = juce::Colour (visuals.getReference ((int) (still - stillCables.data())).colour);
-            fillCable (g, outlinesOf (*still), still->start, still->end, colour, 1.0f);
+            fillCable (g, outlinesOf (still), still.start, still.end, juce::Colour (visuals.getReference (i).colour), 1.0f);
         });
+    }
 }
 
 void CableOverlay::paintMotion (juce::Graphics& g)
@@ -366,7 +368,7 @@ void CableOverlay::paintMotion (juce::Graphics& g)
     {
         drawWithin (g, cableReach (dragStart, dragEnd, reachMargin), [&]
         {
-            drawCableShadow (g, dragStart, dragEnd, juce::Colours::black.withAlpha (0.18f), 6.5f, 3.0f);
+            drawCableShadow (g, dragStart, dragEnd, juce::Colours::black.withAlpha (0.18f), shadowThickness, shadowDrop);
             drawCable (g, dragStart, dragEnd, juce::Colour (dragColour), 0.8f);
         });
     }

@@ -141,7 +141,7 @@ private:
         bool liesIn (juce::Rectangle<int> area) const;
     };
     StillCable& stillCable (int index, float scale);
-    const CableOutlines& outlinesOf (StillCable& still) const;
+    const CableOutlines& outlinesOf (StillCable& still);
 
     std::vector<StillCable> stillCables; // one for each visual
 
