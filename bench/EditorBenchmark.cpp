@@ -1,8 +1,9 @@
 // Opens the editor on a full 24-bay cabinet playing a random patch and reports the CPU time of one
 // tick of its 30 Hz poll, together with the painting that tick asks for, separately for idle and
-// playing ticks and with the cable FLOW animation off and on.
+// playing ticks and with the cable FLOW animation off and on, at the zoom of 1 and at the zoom a
+// first opening takes on a 1920 x 1080 screen, which fits the cabinet to it.
 //
-//   kzta_editor_bench [--ticks N] [--seed S] [--flow on|off]
+//   kzta_editor_bench [--ticks N] [--seed S] [--flow on|off] [--zoom 1|fit]
 //
 // The editor is shown in no window, so no display is needed: a window's peer collects the areas
 // that components ask to have repainted and paints them into an image with JUCE's software
@@ -18,8 +19,11 @@
 #include "engine/CabinetLayout.h"
 #include "tests/support/RepaintRecorder.h"
 #include "tests/support/TemporaryHome.h"
+
+using vexlor::test::PeerStandIn;
 #include <ctime>
 #include <iostream>
+#include <map>
 
 namespace
 {
@@ -33,46 +37,6 @@ double threadCpuSeconds()
     clock_gettime (CLOCK_THREAD_CPUTIME_ID, &t);
     return (double) t.tv_sec + (double) t.tv_nsec * 1.0e-9;
 }
-
-// What a window's peer does with repaints: it gathers the areas asked for and, once per frame,
-// paints them all into one image of their bounds with the software renderer, clipped to them.
-class PeerStandIn
-{
-public:
-    explicit PeerStandIn (juce::Component& c) : component (c), stale (c) {}
-
-    // Paints what went stale since the last frame; returns the number of pixels painted.
-    juce::int64 paintFrame()
-    {
-        const auto region = stale.areas;
-        stale.areas.clear();
-        const auto total = region.getBounds().getIntersection (component.getLocalBounds());
-        if (total.isEmpty())
-            return 0;
-
-        if (image.getWidth() < total.getWidth() || image.getHeight() < total.getHeight())
-            image = juce::Image (juce::Image::ARGB, total.getWidth(), total.getHeight(), true);
-
-        auto clip = region;
-        clip.offsetAll (-total.getX(), -total.getY());
-        juce::int64 pixels = 0;
-        for (const auto& area : clip)
-        {
-            image.clear (area);
-            pixels += (juce::int64) area.getWidth() * area.getHeight();
-        }
-
-        juce::LowLevelGraphicsSoftwareRenderer context (image, -total.getPosition(), clip);
-        juce::Graphics g (context);
-        component.paintEntireComponent (g, true);
-        return pixels;
-    }
-
-private:
-    juce::Component& component;
-    vexlor::test::RepaintRecorder stale; // the areas asked for; painting goes through paintEntireComponent
-    juce::Image image;
-};
 
 // The processor's audio between two ticks, with or without the phrase: a chord of three notes
 // every half second, held for a third of a second, walking through four chords.
@@ -174,12 +138,14 @@ int main (int argc, char* argv[])
         args.add (argv[i]);
     if (args.contains ("--help"))
     {
-        std::cout << "usage: kzta_editor_bench [--ticks N] [--seed S] [--flow on|off]   (needs no display)\n";
+        std::cout << "usage: kzta_editor_bench [--ticks N] [--seed S] [--flow on|off] [--zoom 1|fit]   (needs no display)\n";
         return 0;
     }
     const int ticks = juce::jmax (1, argumentAfter (args, "--ticks", 300));
     const int seed = argumentAfter (args, "--seed", 7);
-    const auto only = args.contains ("--flow") ? args[args.indexOf ("--flow") + 1] : juce::String();
+    const auto option = [&] (const char* name) { return args.contains (name) ? args[args.indexOf (name) + 1] : juce::String(); };
+    const auto onlyFlow = option ("--flow");
+    const auto onlyZoom = option ("--zoom");
 
     // The editor reads settings and preset folders: they come from an empty home of its own.
     vexlor::test::TemporaryHome home;
@@ -210,6 +176,13 @@ int main (int argc, char* argv[])
         return 1;
     }
 
+    // What a first opening fits the cabinet to, on a screen without a window manager's panels and
+    // with a typical title bar and border around the window.
+    juce::Displays::Display screen;
+    screen.totalArea = screen.userArea = { 0, 0, 1920, 1080 };
+    const double fitZoom = std::min (1.0, VexlorEditor::fitZoomFor (&screen, { 30, 4, 4, 4 }, editor.getDesignWidth(),
+                                                                    editor.getDesignHeight()));
+
     std::cout << "Editor on a " << processor.getCabinetSize() << "-bay cabinet, " << occupiedBays (processor)
               << " bays racked, " << processor.createCableSnapshot().size() << " cables, random patch " << seed
               << " (" << state.getProperty ("patchIdea").toString() << "), " << editor.getWidth() << " x "
@@ -239,9 +212,6 @@ int main (int argc, char* argv[])
         return cost;
     };
 
-    // The first frame paints everything and fills the panels' face caches; it is not a tick's cost.
-    peer.paintFrame();
-
     struct Phase
     {
         const char* name;
@@ -252,29 +222,49 @@ int main (int argc, char* argv[])
     // engine stopped, once the last pulses have run off the cables.
     const Phase phases[] = { { "playing", Audio::phrase, 30 }, { "quiet", Audio::noNotes, 90 }, { "idle", Audio::stopped, 15 } };
 
-    std::printf ("%-6s %-8s %12s %10s %10s %15s\n", "FLOW", "ticks", "ms per tick", "poll ms", "paint ms", "pixels painted");
-    for (const bool flow : { false, true })
+    std::printf ("%-6s %-6s %-8s %12s %10s %10s %15s\n", "zoom", "FLOW", "ticks", "ms per tick", "poll ms", "paint ms",
+                 "pixels painted");
+    for (const auto& [zoomName, zoom] : { std::pair { "1", 1.0 }, std::pair { "fit", fitZoom } })
     {
-        if (only.isNotEmpty() && only != (flow ? "on" : "off"))
+        if (onlyZoom.isNotEmpty() && onlyZoom != zoomName)
             continue;
 
-        flowButton->setToggleState (flow, juce::dontSendNotification);
-        editor.onFlowClicked();
+        // The whole cabinet shows, whatever screen there may be. The first frame at a zoom paints
+        // everything and fills the caches; it is not a tick's cost.
+        editor.setZoom (zoom);
+        editor.setSize ((int) std::lround (editor.getDesignWidth() * zoom), (int) std::lround (editor.getDesignHeight() * zoom));
+        peer.paintFrame();
 
-        for (const auto& phase : phases)
+        std::map<bool, std::vector<double>> perPhase; // FLOW off and on: ms per tick of each phase
+        for (const bool flow : { false, true })
         {
-            if (phase.audio != Audio::phrase)
-                player.releaseAll();
-            runTicks (phase.warmUpTicks, phase.audio == Audio::stopped ? Audio::noNotes : phase.audio);
-            if (phase.audio == Audio::stopped)
-                runTicks (phase.warmUpTicks, phase.audio);
+            if (onlyFlow.isNotEmpty() && onlyFlow != (flow ? "on" : "off"))
+                continue;
 
-            const auto cost = runTicks (ticks, phase.audio);
-            std::printf ("%-6s %-8s %12.3f %10.3f %10.3f %15.0f\n", flow ? "on" : "off", phase.name,
-                         cost.pollMilliseconds + cost.paintMilliseconds, cost.pollMilliseconds, cost.paintMilliseconds,
-                         cost.paintedPixels);
+            flowButton->setToggleState (flow, juce::dontSendNotification);
+            editor.onFlowClicked();
+
+            for (const auto& phase : phases)
+            {
+                if (phase.audio != Audio::phrase)
+                    player.releaseAll();
+                runTicks (phase.warmUpTicks, phase.audio == Audio::stopped ? Audio::noNotes : phase.audio);
+                if (phase.audio == Audio::stopped)
+                    runTicks (phase.warmUpTicks, phase.audio);
+
+                const auto cost = runTicks (ticks, phase.audio);
+                const double total = cost.pollMilliseconds + cost.paintMilliseconds;
+                perPhase[flow].push_back (total);
+                std::printf ("%-6.2f %-6s %-8s %12.3f %10.3f %10.3f %15.0f\n", zoom, flow ? "on" : "off", phase.name, total,
+                             cost.pollMilliseconds, cost.paintMilliseconds, cost.paintedPixels);
+            }
         }
+
+        if (perPhase.size() == 2)
+            std::printf ("FLOW on / off at zoom %.2f: playing %.2f, quiet %.2f, idle %.2f\n\n", zoom,
+                         perPhase[true][0] / perPhase[false][0], perPhase[true][1] / perPhase[false][1],
+                         perPhase[true][2] / perPhase[false][2]);
     }
-    std::cout << "\nCPU time of this thread per tick: the poll, then painting what it marked for repaint.\n";
+    std::cout << "CPU time of this thread per tick: the poll, then painting what it marked for repaint.\n";
     return 0;
 }

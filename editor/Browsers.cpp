@@ -95,7 +95,7 @@ void VexlorEditor::showAnimateOptions()
         if (editor == nullptr)
             return;
         editor->processor.reRollAnimation();
-        editor->repaint();
+        editor->content.repaint();
     };
     auto speed = [editor]
     {
@@ -107,7 +107,7 @@ void VexlorEditor::showAnimateOptions()
         if (editor == nullptr)
             return;
         editor->processor.refreshAnimation();
-        editor->repaint();
+        editor->content.repaint();
     };
 
     showCallOut (std::make_unique<AnimateOptions> (processor.getParameterState(), reRoll, speed, refresh), animateButton);

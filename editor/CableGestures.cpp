@@ -1,4 +1,5 @@
 #include "editor/VexlorEditor.h"
+#include "editor/CabinetImage.h"
 #include "panels/Theme.h"
 
 using namespace vexlor;
@@ -77,6 +78,14 @@ Jack* VexlorEditor::findJackAt (juce::Point<int> screenPosition, int isOutput) c
     return nullptr;
 }
 
+void VexlorEditor::repaintCableMotion (juce::Rectangle<int> area)
+{
+    if (auto* picture = dynamic_cast<CabinetImage*> (zoomHolder.getCachedComponentImage()))
+        picture->repaintMotion (area);
+    else
+        cableOverlay.repaint (area);
+}
+
 //==============================================================================
 void VexlorEditor::beginCableDrag (Jack* jack)
 {
@@ -87,7 +96,7 @@ void VexlorEditor::beginCableDrag (Jack* jack)
     cableOverlay.dragging = true;
     cableOverlay.dragStart = cableOverlay.dragEnd = socketInContent (content, *jack);
     cableOverlay.dragColour = dragColourFor (jack->signalKind);
-    cableOverlay.repaint();
+    repaintCableMotion (cableOverlay.getLocalBounds());
 }
 
 void VexlorEditor::dragCableTo (juce::Point<int> screenPosition)
@@ -101,11 +110,11 @@ void VexlorEditor::dragCableTo (juce::Point<int> screenPosition)
 
     const auto hasArea = [] (juce::Rectangle<int> r) { return r.getWidth() >= 1 && r.getHeight() >= 1; };
     if (! hasArea (after))
-        cableOverlay.repaint (before);
+        repaintCableMotion (before);
     else if (hasArea (before))
-        cableOverlay.repaint (before.getUnion (after));
+        repaintCableMotion (before.getUnion (after));
     else
-        cableOverlay.repaint (after);
+        repaintCableMotion (after);
 }
 
 void VexlorEditor::endCableDrag (juce::Point<int> screenPosition)
@@ -127,8 +136,9 @@ void VexlorEditor::endCableDrag (juce::Point<int> screenPosition)
         }
     }
 
+    // A cable the drag made reaches the overlay through the cables notification.
     draggedJack = nullptr;
-    cableOverlay.repaint();
+    repaintCableMotion (cableOverlay.getLocalBounds());
 }
 
 void VexlorEditor::jackRightClicked (Jack* jack)

@@ -143,5 +143,6 @@ void VexlorEditor::handleModuleDrag (const juce::String& text, const juce::Strin
         }
     }
 
-    overlay.repaint();
+    // A module that moved reaches the cabinet through the cabinet-changed notification.
+    repaintCableMotion (overlay.getLocalBounds());
 }

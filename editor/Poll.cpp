@@ -182,25 +182,29 @@ void VexlorEditor::animateCableSignals()
 
         const auto slot = (size_t) i;
         const float reachBefore = vexlor::CableOverlay::signalReach (visual);
-        const float level = telemetry.peak[slot].load();
+        const float level = telemetry.peak[slot].load (std::memory_order_relaxed);
         bool moved = level != visual.level;
         visual.level = level;
 
-        // Activity and scope are plain floats the audio thread rewrites every block; a trace
-        // that mixes two blocks lasts one frame.
+        // The audio thread rewrites the values every block, each on its own: a trace that mixes
+        // two blocks lasts one frame.
         if (visual.isAudio)
         {
-            const float colourMix = telemetry.activity[slot];
-            const auto scope = telemetry.scope[slot];
-            moved = moved || colourMix != visual.colourMix || ! std::equal (scope.begin(), scope.end(), std::begin (visual.scope));
+            const float colourMix = telemetry.activity[slot].load (std::memory_order_relaxed);
+            moved = moved || colourMix != visual.colourMix;
             visual.colourMix = colourMix;
-            std::copy (scope.begin(), scope.end(), std::begin (visual.scope));
+            for (size_t k = 0; k < vexlor::CableTelemetry::scopePoints; ++k)
+            {
+                const float point = telemetry.scope[slot][k].load (std::memory_order_relaxed);
+                moved = moved || point != visual.scope[k];
+                visual.scope[k] = point;
+            }
         }
         else if (visual.isGate)
         {
             // Travelling pulses move on every tick; the level does not show on a gate cable.
             const bool travelled = ! visual.pulses.isEmpty();
-            advancePulses (visual, telemetry.edgeCount[slot].load());
+            advancePulses (visual, telemetry.edgeCount[slot].load (std::memory_order_relaxed));
             moved = travelled || ! visual.pulses.isEmpty();
         }
 
@@ -215,8 +219,8 @@ void VexlorEditor::animateCableSignals()
     for (const auto& area : moving)
         movingPixels += (juce::int64) area.getWidth() * area.getHeight();
     if (3 * movingPixels > (juce::int64) cableOverlay.getWidth() * cableOverlay.getHeight())
-        cableOverlay.repaint();
+        repaintCableMotion (cableOverlay.getLocalBounds());
     else
         for (const auto& area : moving)
-            cableOverlay.repaint (area);
+            repaintCableMotion (area);
 }

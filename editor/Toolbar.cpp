@@ -41,7 +41,7 @@ void VexlorEditor::buildToolbar()
         {
             processor.performUndoable (action);
             updateHistoryButtons();
-            repaint();
+            content.repaint();
         };
     };
     const auto freshSeed = [] { return juce::Random::getSystemRandom().nextInt(); };
@@ -153,7 +153,7 @@ void VexlorEditor::onFlowClicked()
     const bool on = flowButton.getToggleState();
     cableOverlay.animateSignals = on;
     settings().setProperty ("flow", on, nullptr);
-    cableOverlay.repaint();
+    repaintCableMotion (cableOverlay.getLocalBounds());
 }
 
 //==============================================================================

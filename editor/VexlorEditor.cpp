@@ -1,4 +1,5 @@
 #include "editor/VexlorEditor.h"
+#include "editor/CabinetImage.h"
 #include "editor/ShelfTile.h"
 #include "engine/ModuleKeys.h"
 #include "panels/BlankPanel.h"
@@ -52,6 +53,7 @@ VexlorEditor::VexlorEditor (VexlorProcessor& owner)
     sidebar.addAndMakeVisible (*programComputerPanel);
 
     content.addAndMakeVisible (cableOverlay);
+    zoomHolder.setCachedComponentImage (new CabinetImage (zoomHolder, content, cableOverlay));
 
     buildToolbar();
 

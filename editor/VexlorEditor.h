@@ -166,6 +166,10 @@ public:
 
     vexlor::CableOverlay& getCableOverlay() noexcept { return cableOverlay; }
 
+    // Repaints an area of the cable layer where only the signals, the dragged cable or the drop
+    // hint changed: the picture of the cabinet beneath them stays valid.
+    void repaintCableMotion (juce::Rectangle<int> area);
+
     //==============================================================================
     // Module shelf and module drag (ModuleShelf.cpp)
 

@@ -410,14 +410,15 @@ void ModuleGraph::measureCables (int first, int m) noexcept
         const auto i = (size_t) first + c;
         telemetry.lastSample[i] = previous[c];
         telemetry.peak[i].store (peak[c], std::memory_order_relaxed);
-        telemetry.activity[i] = juce::jlimit (0.0f, 1.0f, variation[c] * 1.5f / (magnitude[c] + 0.000001f));
+        telemetry.activity[i].store (juce::jlimit (0.0f, 1.0f, variation[c] * 1.5f / (magnitude[c] + 0.000001f)),
+                                     std::memory_order_relaxed);
 
         if (rising[c] > 0 && port[c]->kind == gate)
-            telemetry.edgeCount[i].fetch_add (rising[c]);
+            telemetry.edgeCount[i].fetch_add (rising[c], std::memory_order_relaxed);
 
         const float* x = port[c]->buffer.data();
         for (size_t k = 0; k < picks.size(); ++k)
-            telemetry.scope[i][k] = x[picks[k]];
+            telemetry.scope[i][k].store (x[picks[k]], std::memory_order_relaxed);
     }
 }
 

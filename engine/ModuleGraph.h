@@ -19,15 +19,18 @@ struct Cable
     bool operator== (const Cable&) const = default;
 };
 
-// What the editor draws of the first cables: written by the graph after every block run.
+// What the editor draws of the first cables: written by the graph after every block run, read by
+// the editor's poll on the message thread. What the poll reads is atomic, stored and loaded
+// relaxed: each value on its own is whole, which is all a drawing needs. The last sample is the
+// audio thread's alone.
 struct CableTelemetry
 {
     static constexpr int slots = 192;
     static constexpr int scopePoints = 64;
 
     std::array<std::atomic<float>, slots> peak {};
-    std::array<std::array<float, scopePoints>, slots> scope {};
-    std::array<float, slots> activity {};
+    std::array<std::array<std::atomic<float>, scopePoints>, slots> scope {};
+    std::array<std::atomic<float>, slots> activity {};
     std::array<std::atomic<int>, slots> edgeCount {};
     std::array<float, slots> lastSample {};
 };

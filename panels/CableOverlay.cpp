@@ -18,21 +18,39 @@ constexpr float minimumSag = 8.0f;
 
 float freeSag (juce::Point<float> start, juce::Point<float> end) { return 0.16f * start.getDistanceFrom (end) + 26.0f; }
 
+constexpr float shadowThickness = 6.5f, shadowDrop = 3.0f;
+
+// How far from its curve a cable lying still draws, plugs aside: its shadow's half thickness
+// below its drop, and a pixel of anti-aliasing.
+constexpr float bodyReach = shadowDrop + 0.5f * shadowThickness + 1.0f;
+
+// All a plug draws: its body, and its shadow 9.6 pixels down.
+juce::Rectangle<int> plugArea (juce::Point<float> at)
+{
+    return juce::Rectangle<float> (at.x - 10.0f, at.y - 10.0f, 20.0f, 22.0f).getSmallestIntegerContainer();
+}
+
 // How far anything drawn for a cable lies from its curve at most: the scope trace's 14 pixels
 // and its line, the plugs' 8 and their shadow's 9.6, with room for anti-aliasing.
 constexpr float reachMargin = 16.0f;
 
-// Draws once, clipped to those of the regions (which never overlap) that meet the area being
-// painted, and not at all when none does. A repaint of many small areas over the cabinet would
-// clip every stroke against each of them: narrowed to the regions first, a stroke meets only the
-// few areas that lie there.
+// Draws once, clipped to the bounds of those of the regions that meet the area being painted, and
+// not at all when none does. The renderer sizes its work for every shape to the bounds of the
+// clip and then cuts it to each rectangle of the clip: narrowed to one rectangle around the
+// regions first, a stroke meets only the few areas that lie there.
 template <typename Drawing>
 void drawWithin (juce::Graphics& g, const std::vector<juce::Rectangle<int>>& regions, Drawing&& drawing)
 {
-    juce::RectangleList<int> reached;
+    juce::Rectangle<int> bounds;
+    for (const auto& region : regions)
+        bounds = bounds.getUnion (region);
+    if (! g.clipRegionIntersects (bounds))
+        return;
+
+    juce::Rectangle<int> reached;
     for (const auto& region : regions)
         if (g.clipRegionIntersects (region))
-            reached.addWithoutMerging (region);
+            reached = reached.getUnion (region);
     if (reached.isEmpty())
         return;
 
@@ -65,6 +83,38 @@ juce::Point<float> CableCurve::pointAt (float t) const noexcept
     return start * (u * u * u) + control1 * (3.0f * u * u * t) + control2 * (3.0f * u * t * t) + end * (t * t * t);
 }
 
+// Between two samples the curve strays from the straight line by at most an eighth of the
+// parameter step squared times its largest second derivative, which is 1.5 |dx| across and 6
+// times its depth downwards.
+CurveSamples::CurveSamples (const CableCurve& curve)
+{
+    for (int i = 0; i <= segments; ++i)
+        points[(size_t) i] = curve.pointAt ((float) i / (float) segments);
+    const float depth = curve.control1.y - std::min (curve.start.y, curve.end.y);
+    deviation = (1.5f * std::abs (curve.end.x - curve.start.x) + 6.0f * depth) / (8.0f * segments * segments);
+    bounds = juce::Rectangle<float>::findAreaContainingPoints (points.data(), (int) points.size());
+}
+
+bool CurveSamples::passesNear (juce::Rectangle<int> area, float distance) const
+{
+    // Edges count as inside: a cable hanging straight down has bounds without width.
+    const auto box = area.toFloat().expanded (distance + deviation);
+    const auto overlaps = [&box] (juce::Rectangle<float> r)
+    {
+        return r.getRight() >= box.getX() && r.getX() <= box.getRight() && r.getBottom() >= box.getY() && r.getY() <= box.getBottom();
+    };
+    if (! overlaps (bounds))
+        return false;
+
+    for (size_t i = 0; i < segments; ++i)
+    {
+        const juce::Line<float> piece (points[i], points[i + 1]);
+        if (overlaps ({ piece.getStart(), piece.getEnd() }) && box.intersects (piece))
+            return true;
+    }
+    return false;
+}
+
 juce::Rectangle<int> cableBounds (juce::Point<float> start, juce::Point<float> end)
 {
     const float left = std::min (start.x, end.x) - 14.0f;
@@ -93,9 +143,9 @@ void drawCablePlug (juce::Graphics& g, juce::Point<float> at, juce::Colour colou
     const float px = at.x, py = at.y;
 
     // The renderer sizes its work for every shape to the whole clip: clipped to the plug's own
-    // square (its shadow reaches 9.6 pixels down), a plug on a long cable stays cheap.
+    // square, a plug on a long cable stays cheap.
     const juce::Graphics::ScopedSaveState saved (g);
-    if (! g.reduceClipRegion (juce::Rectangle<float> (px - 10.0f, py - 10.0f, 20.0f, 22.0f).getSmallestIntegerContainer()))
+    if (! g.reduceClipRegion (plugArea (at)))
         return;
 
     g.setColour (juce::Colours::black.withAlpha (0.3f * alpha));
@@ -147,20 +197,38 @@ juce::Path CableOverlay::makeCablePath (juce::Point<float> start, juce::Point<fl
     return path;
 }
 
-void CableOverlay::drawCable (juce::Graphics& g, juce::Point<float> start, juce::Point<float> end,
-                              juce::Colour colour, float alpha) const
+// The outlines that strokePath would fill, made as it makes them: for the scale the graphics
+// context draws at, so that filling them lays down the very same pixels.
+CableOverlay::CableOutlines CableOverlay::outlineCable (juce::Point<float> start, juce::Point<float> end,
+                                                       float scale) const
 {
     const auto path = makeCablePath (start, end);
+    CableOutlines outlines;
+    roundStroke (shadowThickness).createStrokedPath (outlines.shadow, path, juce::AffineTransform::translation (0.0f, shadowDrop), scale);
+    roundStroke (5.6f).createStrokedPath (outlines.rim, path, {}, scale);
+    roundStroke (4.0f).createStrokedPath (outlines.core, path, {}, scale);
+    roundStroke (1.4f).createStrokedPath (outlines.highlight, path, juce::AffineTransform::translation (-0.5f, -1.1f), scale);
+    return outlines;
+}
 
+void CableOverlay::fillCable (juce::Graphics& g, const CableOutlines& outlines, juce::Point<float> start,
+                              juce::Point<float> end, juce::Colour colour, float alpha)
+{
     g.setColour (colour.darker (0.5f).withAlpha (alpha));
-    g.strokePath (path, roundStroke (5.6f));
+    g.fillPath (outlines.rim);
     g.setColour (colour.withAlpha (alpha));
-    g.strokePath (path, roundStroke (4.0f));
+    g.fillPath (outlines.core);
     g.setColour (colour.brighter (0.6f).withAlpha (0.8f * alpha));
-    g.strokePath (path, roundStroke (1.4f), juce::AffineTransform::translation (-0.5f, -1.1f));
+    g.fillPath (outlines.highlight);
 
     drawCablePlug (g, start, colour, alpha);
     drawCablePlug (g, end, colour, alpha);
+}
+
+void CableOverlay::drawCable (juce::Graphics& g, juce::Point<float> start, juce::Point<float> end,
+                              juce::Colour colour, float alpha) const
+{
+    fillCable (g, outlineCable (start, end, g.getInternalContext().getPhysicalPixelScaleFactor()), start, end, colour, alpha);
 }
 
 void CableOverlay::drawCableShadow (juce::Graphics& g, juce::Point<float> start, juce::Point<float> end,
@@ -170,21 +238,45 @@ void CableOverlay::drawCableShadow (juce::Graphics& g, juce::Point<float> start,
     g.strokePath (makeCablePath (start, end), roundStroke (thickness), juce::AffineTransform::translation (0.0f, drop));
 }
 
+CableOverlay::StillCable& CableOverlay::stillCable (int index, float scale)
+{
+    if ((int) stillCables.size() != visuals.size())
+        stillCables.resize ((size_t) visuals.size());
+
+    const auto& visual = visuals.getReference (index);
+    auto& still = stillCables[(size_t) index];
+    if (still.start != visual.start || still.end != visual.end || still.height != getHeight() || still.scale != scale)
+    {
+        const CurveSamples samples (makeCableCurve (visual.start, visual.end));
+        still = { visual.start, visual.end, getHeight(), scale, samples, cableReach (samples, reachMargin), {} };
+    }
+    return still;
+}
+
+bool CableOverlay::StillCable::liesIn (juce::Rectangle<int> area) const
+{
+    return plugArea (start).intersects (area) || plugArea (end).intersects (area) || samples.passesNear (area, bodyReach);
+}
+
+const CableOverlay::CableOutlines& CableOverlay::outlinesOf (StillCable& still)
+{
+    if (still.outlines.rim.isEmpty())
+        still.outlines = outlineCable (still.start, still.end, still.scale);
+    return still.outlines;
+}
+
 //==============================================================================
 std::vector<juce::Rectangle<int>> CableOverlay::cableReach (juce::Point<float> start, juce::Point<float> end,
                                                             float margin) const
 {
-    const auto curve = makeCableCurve (start, end);
+    return cableReach (CurveSamples (makeCableCurve (start, end)), margin);
+}
 
-    // The curve sampled at 32 points; between two samples it strays from the straight line by at
-    // most an eighth of the parameter step squared times its largest second derivative, which is
-    // 1.5 |dx| across and 6 times its depth downwards.
-    constexpr int samples = 32;
-    std::array<juce::Point<float>, samples + 1> points;
-    for (int i = 0; i <= samples; ++i)
-        points[(size_t) i] = curve.pointAt ((float) i / (float) samples);
-    const float depth = curve.control1.y - std::min (start.y, end.y);
-    const float reach = margin + (1.5f * std::abs (end.x - start.x) + 6.0f * depth) / (8.0f * samples * samples);
+std::vector<juce::Rectangle<int>> CableOverlay::cableReach (const CurveSamples& samples, float margin)
+{
+    const auto& points = samples.points;
+    const auto start = points.front(), end = points.back();
+    const float reach = margin + samples.deviation;
 
     // Columns side by side, about 96 pixels wide, each as tall as the curve within reach of it.
     // The curve runs left to right (or right to left) without turning back.
@@ -198,7 +290,7 @@ std::vector<juce::Rectangle<int>> CableOverlay::cableReach (juce::Point<float> s
     {
         const int x0 = left + (right - left) * c / columns, x1 = left + (right - left) * (c + 1) / columns;
         float top = std::numeric_limits<float>::max(), bottom = std::numeric_limits<float>::lowest();
-        for (size_t i = 0; i < samples; ++i)
+        for (size_t i = 0; i < CurveSamples::segments; ++i)
         {
             const auto a = points[i], b = points[i + 1];
             if (std::max (a.x, b.x) >= (float) x0 - reach && std::min (a.x, b.x) <= (float) x1 + reach)
@@ -229,36 +321,54 @@ void CableOverlay::addSignalArea (juce::RectangleList<int>& area, const CableVis
 //==============================================================================
 void CableOverlay::paint (juce::Graphics& g)
 {
-    // Each cable is drawn only within the columns of its reach that meet the area being painted:
-    // a repaint of a few lamps or of the signals on a few cables leaves most cables out, and
-    // clips each stroke to a small region.
-    std::vector<std::vector<juce::Rectangle<int>>> reach;
-    reach.reserve ((size_t) visuals.size());
-    for (const auto& visual : visuals)
-        reach.push_back (cableReach (visual.start, visual.end, reachMargin));
+    paintCables (g);
+    paintMotion (g);
+}
+
+// A cable is drawn only where it lies in the area being painted, within the columns of its reach
+// that meet the area: a repaint of a few lamps leaves most cables out, and clips each stroke to a
+// small region. The repaint of a lamp under a cable fills the outlines the cable's first painting
+// made.
+void CableOverlay::paintCables (juce::Graphics& g)
+{
+    const float scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    const auto clip = g.getClipBounds();
+    std::vector<int> reached;
+    for (int i = 0; i < visuals.size(); ++i)
+        if (stillCable (i, scale).liesIn (clip))
+            reached.push_back (i);
 
     const auto shadow = juce::Colours::black.withAlpha (0.26f);
-    for (int i = 0; i < visuals.size(); ++i)
-    {
-        const auto& visual = visuals.getReference (i);
-        drawWithin (g, reach[(size_t) i], [&] { drawCableShadow (g, visual.start, visual.end, shadow, 6.5f, 3.0f); });
-    }
+    for (const int i : reached)
+        drawWithin (g, stillCables[(size_t) i].reach, [&]
+        {
+            g.setColour (shadow);
+            g.fillPath (outlinesOf (stillCables[(size_t) i]).shadow);
+        });
 
-    for (int i = 0; i < visuals.size(); ++i)
+    for (const int i : reached)
     {
-        const auto& visual = visuals.getReference (i);
-        drawWithin (g, reach[(size_t) i], [&] { drawCable (g, visual.start, visual.end, juce::Colour (visual.colour), 1.0f); });
+        auto& still = stillCables[(size_t) i];
+        drawWithin (g, still.reach, [&]
+        {
+            fillCable (g, outlinesOf (still), still.start, still.end, juce::Colour (visuals.getReference (i).colour), 1.0f);
+        });
     }
+}
 
+void CableOverlay::paintMotion (juce::Graphics& g)
+{
+    const float scale = g.getInternalContext().getPhysicalPixelScaleFactor();
     if (animateSignals)
         for (int i = 0; i < visuals.size(); ++i)
-            drawWithin (g, reach[(size_t) i], [&] { drawSignal (g, visuals.getReference (i)); });
+            if (const auto& visual = visuals.getReference (i); showsSignal (visual))
+                drawWithin (g, stillCable (i, scale).reach, [&] { drawSignal (g, visual); });
 
     if (dragging)
     {
         drawWithin (g, cableReach (dragStart, dragEnd, reachMargin), [&]
         {
-            drawCableShadow (g, dragStart, dragEnd, juce::Colours::black.withAlpha (0.18f), 6.5f, 3.0f);
+            drawCableShadow (g, dragStart, dragEnd, juce::Colours::black.withAlpha (0.18f), shadowThickness, shadowDrop);
             drawCable (g, dragStart, dragEnd, juce::Colour (dragColour), 0.8f);
         });
     }

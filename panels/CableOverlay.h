@@ -29,6 +29,22 @@ struct CableCurve
     juce::Point<float> pointAt (float t) const noexcept;
 };
 
+// A curve sampled at 33 points, evenly in t, and how far at most the curve strays between two
+// neighbouring samples from the straight line through them.
+struct CurveSamples
+{
+    static constexpr int segments = 32;
+    std::array<juce::Point<float>, segments + 1> points;
+    float deviation = 0.0f;
+    juce::Rectangle<float> bounds; // of the points
+
+    CurveSamples() = default;
+    explicit CurveSamples (const CableCurve& curve);
+
+    // Whether the curve passes within the distance of the area (measured along the axes).
+    bool passesNear (juce::Rectangle<int> area, float distance) const;
+};
+
 // The region a cable between two points can cover, shadow and plugs included, whatever the room
 // below it: the editor repaints it while a cable is dragged.
 juce::Rectangle<int> cableBounds (juce::Point<float> start, juce::Point<float> end);
@@ -50,7 +66,13 @@ public:
     CableOverlay();
     ~CableOverlay() override;
 
+    // The cables lying still, with their shadows and plugs, then what moves over them: paint
+    // draws both. The editor keeps a picture of what lies beneath the moving layer and paints
+    // only that layer afresh when nothing else changed.
     void paint (juce::Graphics& g) override;
+    void paintCables (juce::Graphics& g);
+    // The signals while FLOW is on, the cable being dragged and the drop hint.
+    void paintMotion (juce::Graphics& g);
 
     // How far a cable hangs below its lower end: more for longer cables, never through the floor.
     float cableSag (juce::Point<float> start, juce::Point<float> end) const;
@@ -70,6 +92,7 @@ public:
     // within the margin of its curve; for a long cable far fewer pixels than its bounds.
     // The margin is how far from the curve anything drawn lies at most.
     std::vector<juce::Rectangle<int>> cableReach (juce::Point<float> start, juce::Point<float> end, float margin) const;
+    static std::vector<juce::Rectangle<int>> cableReach (const CurveSamples& samples, float margin);
 
     // How far from its curve the signal animation draws on a cable; 0 when it draws nothing.
     static float signalReach (const CableVisual& visual);
@@ -93,6 +116,34 @@ public:
 private:
     void drawSignal (juce::Graphics& g, const CableVisual& visual) const;
     void drawDropHint (juce::Graphics& g) const;
+
+    struct CableOutlines
+    {
+        juce::Path shadow, rim, core, highlight;
+    };
+    CableOutlines outlineCable (juce::Point<float> start, juce::Point<float> end, float scale) const;
+    static void fillCable (juce::Graphics& g, const CableOutlines& outlines, juce::Point<float> start,
+                           juce::Point<float> end, juce::Colour colour, float alpha);
+
+    // What painting a cable needs that stays the same while it lies where it lies, at one height
+    // of the overlay and one scale of drawing: its samples and reach and, once it was drawn, its
+    // outlines.
+    struct StillCable
+    {
+        juce::Point<float> start, end;
+        int height = -1;
+        float scale = 0.0f;
+        CurveSamples samples;
+        std::vector<juce::Rectangle<int>> reach;
+        CableOutlines outlines;
+
+        // Whether the cable, its shadow or its plugs lie in the area.
+        bool liesIn (juce::Rectangle<int> area) const;
+    };
+    StillCable& stillCable (int index, float scale);
+    const CableOutlines& outlinesOf (StillCable& still);
+
+    std::vector<StillCable> stillCables; // one for each visual
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CableOverlay)
 };

@@ -141,17 +141,23 @@ void PanelBase::paint (juce::Graphics& g)
     g.setGradientFill ({ t.faceTop, 0.0f, 0.0f, t.faceBottom, 0.0f, h, false });
     g.fillRoundedRectangle (0.0f, 0.0f, w, h, cornerSize);
 
-    g.drawImageAt (getFaceImage(), 0, 0);
+    drawFaceImage (g);
 
     g.setGradientFill ({ juce::Colours::transparentBlack, w / 2.0f, h / 2.0f,
                          juce::Colours::black.withAlpha (0.2f), 0.0f, h, true });
     g.fillRoundedRectangle (0.0f, 0.0f, w, h, cornerSize);
 
-    g.setColour (t.outline);
-    g.drawRoundedRectangle (0.5f, 0.5f, juce::jmax (w - 1.0f, 0.0f), juce::jmax (h - 1.0f, 0.0f), cornerSize, 1.0f);
+    // A repaint of a lamp or a knob lies inside the outline and below the highlight: their strokes
+    // would draw nothing there.
+    const auto clip = g.getClipBounds();
+    if (! getLocalBounds().reduced (4).contains (clip))
+    {
+        g.setColour (t.outline);
+        g.drawRoundedRectangle (0.5f, 0.5f, juce::jmax (w - 1.0f, 0.0f), juce::jmax (h - 1.0f, 0.0f), cornerSize, 1.0f);
 
-    g.setColour (juce::Colours::white.withAlpha (0.35f));
-    g.drawLine (3.0f, 1.5f, w - 3.0f, 1.5f, 1.0f);
+        g.setColour (juce::Colours::white.withAlpha (0.35f));
+        g.drawLine (3.0f, 1.5f, w - 3.0f, 1.5f, 1.0f);
+    }
 
     drawScrew (g, 11.0f, 11.0f);
     drawScrew (g, w - 11.0f, 11.0f);
@@ -172,6 +178,25 @@ void PanelBase::paint (juce::Graphics& g)
     }
 
     paintContents (g);
+}
+
+void PanelBase::drawFaceImage (juce::Graphics& g)
+{
+    const auto& face = getFaceImage();
+
+    // The renderer sizes its work for an image to the whole image, whatever the clip: where the
+    // panel's pixels are the screen's, only the part being painted is copied. Scaled, the image is
+    // resampled whole, so that a repaint of a part samples it as a repaint of all does.
+    if (g.getInternalContext().getPhysicalPixelScaleFactor() != 1.0f)
+    {
+        g.drawImageAt (face, 0, 0);
+        return;
+    }
+
+    const auto part = g.getClipBounds().getIntersection (face.getBounds());
+    if (! part.isEmpty())
+        g.drawImage (face, part.getX(), part.getY(), part.getWidth(), part.getHeight(), part.getX(), part.getY(),
+                     part.getWidth(), part.getHeight());
 }
 
 int PanelBase::getTitleWidth() const
@@ -312,8 +337,14 @@ void PanelBase::mouseUp (const juce::MouseEvent& e)
 
 void PanelBase::drawSection (juce::Graphics& g, juce::Rectangle<int> box, const juce::String& caption)
 {
-    g.setColour (currentTheme.detail);
-    g.drawRoundedRectangle (box.toFloat(), 4.0f, 1.2f);
+    // The outline and its rounded corners lie within three pixels of the box's edge: an area
+    // wholly inside or outside that band does not need its stroke made.
+    const auto clip = g.getClipBounds();
+    if (box.expanded (3).intersects (clip) && ! box.reduced (3).contains (clip))
+    {
+        g.setColour (currentTheme.detail);
+        g.drawRoundedRectangle (box.toFloat(), 4.0f, 1.2f);
+    }
 
     if (caption.isEmpty())
         return;
@@ -333,6 +364,9 @@ juce::Font withKerning (juce::Font font, float factor)
 
 void drawScrew (juce::Graphics& g, float x, float y)
 {
+    if (! g.clipRegionIntersects (juce::Rectangle<float> (x - 6.0f, y - 6.0f, 12.0f, 12.0f).getSmallestIntegerContainer()))
+        return;
+
     g.setColour (juce::Colour (0xffc3c2bd));
     g.fillEllipse (x - 4.0f, y - 4.0f, 8.0f, 8.0f);
     g.setColour (juce::Colour (0xff6f6f6a));

@@ -57,6 +57,7 @@ private:
     void drawTitleLine (juce::Graphics& g);
     void drawPresetButton (juce::Graphics& g);
     void drawFaceTexture (juce::Graphics& g, int w, int h);
+    void drawFaceImage (juce::Graphics& g);
 
     juce::Image faceImage;
     int faceStamp = -1;

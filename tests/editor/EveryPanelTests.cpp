@@ -191,6 +191,52 @@ TEST_F (EveryPanel, isKeptAsASnapshot)
     EXPECT_EQ (saved.size(), 21) << "one for each module type";
 }
 
+// A repaint of a lamp or a knob lays down there what a painting of the whole panel does: every
+// panel painted whole over the case, then square by lamp-sized square, each square alone, as the
+// editor's picture of the cabinet draws what went stale.
+TEST_F (EveryPanel, aPanelRepaintedSquareBySquareLooksAsPaintedWhole)
+{
+    const auto paintInSquares = [] (juce::Component& panel, int side)
+    {
+        juce::Image image (juce::Image::ARGB, panel.getWidth(), panel.getHeight(), true);
+        juce::Graphics g (image);
+        g.fillAll (currentTheme.caseBackground);
+        for (int y = 0; y < panel.getHeight(); y += side)
+            for (int x = 0; x < panel.getWidth(); x += side)
+            {
+                const juce::Graphics::ScopedSaveState saved (g);
+                g.reduceClipRegion (x, y, side, side);
+                panel.paintEntireComponent (g, false);
+            }
+        return image;
+    };
+    // The renderer may round a colour a step differently on the last pixel before the right edge
+    // of a clip, for each layer laid down.
+    const auto differingPixels = [] (const juce::Image& a, const juce::Image& b)
+    {
+        int differing = 0;
+        for (int y = 0; y < a.getHeight(); ++y)
+            for (int x = 0; x < a.getWidth(); ++x)
+                if (colourDistance (a.getPixelAt (x, y), b.getPixelAt (x, y)) > 4)
+                    ++differing;
+        return differing;
+    };
+    const auto check = [&] (juce::Component& panel, const juce::String& key)
+    {
+        const auto whole = paintInSquares (panel, std::max (panel.getWidth(), panel.getHeight()));
+        for (const int side : { 24, 13 })
+            EXPECT_EQ (differingPixels (paintInSquares (panel, side), whole), 0) << key << " in squares of " << side;
+    };
+
+    check (*find<FlightComputerPanel>(), "prgA");
+    for (const auto& layout : rounds)
+    {
+        processor->setCabinetLayout (layout);
+        for (const auto& [key, bay] : layout)
+            check (*panelOf (key), key);
+    }
+}
+
 // A mode box shows each of its choices whole: at the box's font, squeezed no further than its
 // label allows, every item text fits the label's text area, so none is cut to an ellipsis.
 TEST_F (EveryPanel, everyModeBoxShowsEachOfItsChoicesWhole)

@@ -47,6 +47,12 @@ struct Poll : EditorFixture
     CableOverlay& overlay() { return *find<CableOverlay>(); }
     CableTelemetry& telemetry() { return processor->getGraph().telemetry; }
 
+    void setScope (int slot, float value)
+    {
+        for (auto& point : telemetry().scope[(size_t) slot])
+            point.store (value);
+    }
+
     // One visual for each cable in the processor's list, with the kind of its source and the edge
     // count it starts from, as the cable layer makes them (where they are drawn does not matter here).
     void showEveryCable()
@@ -143,6 +149,52 @@ TEST_F (Poll, aNotePlayedOnTheDefaultPatchLightsTheVoiceAndItsCablesAndBothFallA
     EXPECT_LT (gate->channelLamps[0].level, 0.05f);
     EXPECT_LT (visualOf ("envA", 0, "lpgA", 4).level, 0.2f);
     saveSnapshot (editor->getContent(), "editor-default-patch-after-a-note");
+}
+
+TEST_F (Poll, whileAnAudioThreadPlaysTheLampsAndTheCablesFollowIt)
+{
+    openOnTheDefaultPatch();
+    auto* translator = dynamic_cast<TranslatorPanel*> (panelOf ("midi"));
+    ASSERT_NE (translator, nullptr);
+    showEveryCable();
+    const auto& voice = visualOf ("lpgA", 0, "out", 0);
+
+    // The audio device's thread: a note held, block after block, while the poll runs here.
+    std::atomic<bool> playing { true };
+    std::thread audio ([this, &playing]
+    {
+        juce::AudioBuffer<float> buffer (2, 480);
+        juce::MidiBuffer notes;
+        notes.addEvent (juce::MidiMessage::noteOn (1, 60, 1.0f), 0);
+        while (playing.load())
+        {
+            processor->processBlock (buffer, notes);
+            notes.clear();
+        }
+    });
+
+    const auto trace = [&] { return std::vector<float> (std::begin (voice.scope), std::end (voice.scope)); };
+    std::vector<float> firstTrace;
+    bool traceMoved = false;
+    // A generous deadline: under ThreadSanitizer a tick that refreshes the preset names takes seconds.
+    const auto deadline = juce::Time::getMillisecondCounter() + 60000;
+    while (! traceMoved && juce::Time::getMillisecondCounter() < deadline)
+    {
+        tick();
+        if (translator->gateLamp.level == 1.0f && hasSignal (voice))
+        {
+            if (firstTrace.empty())
+                firstTrace = trace();
+            else
+                traceMoved = trace() != firstTrace;
+        }
+    }
+    playing = false;
+    audio.join();
+
+    EXPECT_EQ (translator->gateLamp.level, 1.0f);
+    EXPECT_TRUE (hasSignal (voice));
+    EXPECT_TRUE (traceMoved) << "the poll sees the trace of each block";
 }
 
 // The translator's gate lamp, dark in the window before the note, lights there while it plays.
@@ -421,7 +473,7 @@ TEST_F (Poll, withFlowOnOnlyTheSignalsThatMovedAreDrawnAgainAndOnlyAlongTheirCab
         visual.lastPulseCount = t.edgeCount[(size_t) p.slot].load();
         overlay().visuals.add (visual);
         t.peak[(size_t) p.slot].store (5.0f);
-        t.scope[(size_t) p.slot].fill (1.0f);
+        setScope (p.slot, 1.0f);
     }
     overlay().animateSignals = true;
     tick();
@@ -487,7 +539,7 @@ TEST_F (Poll, withFlowOnOnlyTheSignalsThatMovedAreDrawnAgainAndOnlyAlongTheirCab
         visual.end = { size.getWidth() - 10.0f, y };
         overlay().visuals.add (visual);
         t.peak[(size_t) slot].store (5.0f);
-        t.scope[(size_t) slot].fill (2.0f);
+        setScope (slot, 2.0f);
     }
     areas = repaintedByATick();
     EXPECT_EQ (areas.getNumRectangles(), 1);

@@ -88,7 +88,7 @@ struct Zoom : EditorFixture
             for (int x = area.getX(); x < area.getRight(); ++x)
                 ++counts[image.getPixelAt (x, y).getARGB()];
         const juce::Colour face (std::max_element (counts.begin(), counts.end(),
-                                                   [] (auto& a, auto& b) { return a.second < b.second; })->first);
+                                                   [] (auto& one, auto& other) { return one.second < other.second; })->first);
         const auto inked = [&] (int x, int y) { return colourDistance (image.getPixelAt (x, y), face) > 60; };
 
         juce::Rectangle<int> ink;

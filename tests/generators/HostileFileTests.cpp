@@ -149,9 +149,9 @@ TEST_F (HostileFiles, everyReaderAndWriterRefusesThemCleanly)
               EXPECT_FALSE (pasteModuleText (*processor, "osc1", clipboard));
               readPreset (withBytes (oscPresets.getChildFile ("Broken.txt"), rawBytes (".timbre=3\r\n.sym=\xF9")).getFileNameWithoutExtension());
               readPatch (withBytes (myPatches.getChildFile ("Broken.k500v"), rawBytes ("<PARAMS\xF9/>")));
-              const auto settings = rawBytes ("<PROPERTIES><VALUE name=\"x\" val=\"\xF9\"/></PROPERTIES>");
-              withBytes (settingsFile, settings);
-              EXPECT_TRUE (settingsSetAside (settings)) << "the settings";
+              const auto badSettings = rawBytes ("<PROPERTIES><VALUE name=\"x\" val=\"\xF9\"/></PROPERTIES>");
+              withBytes (settingsFile, badSettings);
+              EXPECT_TRUE (settingsSetAside (badSettings)) << "the settings";
               return juce::StringArray();
           } },
         { "the names \".\" and \"..\"", [&]

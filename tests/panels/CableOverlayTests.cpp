@@ -322,11 +322,12 @@ TEST_F (CableOverlayDrawing, theDropHintShowsTheTargetBayAndALabelBoxThatSaysWha
 
 namespace
 {
-// Cables of every shape: level, rising, falling, steep, right to left, near the floor, a point.
+// Cables of every shape: level, rising, falling, steep, right to left, near the floor, a point,
+// straight down.
 const std::pair<juce::Point<float>, juce::Point<float>> cableShapes[] = {
     { { 100, 100 }, { 200, 100 } }, { { 400, 300 }, { 120, 80 } },  { { 300, 50 }, { 310, 500 } },
     { { 50, 580 }, { 700, 585 } },  { { 600, 590 }, { 100, 200 } }, { { 250.5f, 250.5f }, { 250.5f, 250.5f } },
-    { { 20, 30 }, { 780, 560 } },
+    { { 20, 30 }, { 780, 560 } },   { { 520, 60 }, { 520, 330 } },
 };
 
 // An audio cable whose scope trace swings to the full 14 pixels on both sides.
@@ -409,10 +410,11 @@ TEST_F (CableOverlayDrawing, paintingAFewSmallAreasLaysDownThereWhatAWholePaintD
     overlay.dragStart = { 700, 100 };
     overlay.dragEnd = { 500, 400 };
 
-    // Lamp-sized areas scattered over the cables and their crossings, and one wide band.
+    // Lamp-sized areas scattered over the cables and their crossings, one just below a cable where
+    // only its shadow reaches, and one wide band.
     juce::RectangleList<int> areas;
     for (const auto& at : { juce::Point<int> { 150, 125 }, { 300, 200 }, { 305, 300 }, { 400, 560 }, { 600, 250 },
-                            { 250, 250 }, { 120, 80 }, { 690, 110 } })
+                            { 250, 250 }, { 120, 80 }, { 690, 110 }, { 528, 150 }, { 514, 335 }, { 122, 146 } })
         areas.add (juce::Rectangle<int> (24, 24).withCentre (at));
     areas.add ({ 0, 400, 800, 40 });
 
@@ -436,6 +438,16 @@ TEST_F (CableOverlayDrawing, paintingAFewSmallAreasLaysDownThereWhatAWholePaintD
         {
             g.reduceClipRegion (areas);
             overlay.paint (g);
+        });
+        // As the editor's picture of the cabinet draws what went stale: one area at a time.
+        const auto areaByArea = paintScaled ([&] (juce::Graphics& g)
+        {
+            for (const auto& area : areas)
+            {
+                const juce::Graphics::ScopedSaveState saved (g);
+                g.reduceClipRegion (area);
+                overlay.paint (g);
+            }
         });
 
         // Without the signals, the whole paint is every cable drawn alone, one after the other.
@@ -465,12 +477,15 @@ TEST_F (CableOverlayDrawing, paintingAFewSmallAreasLaysDownThereWhatAWholePaintD
         // The renderer may round a colour a step differently, for each layer laid down, on the
         // last pixel before the right edge of a clip; nothing drawn may go missing, spill over or
         // be laid down twice.
-        int wrong = 0;
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x)
-                if (colourDistance (partial.getPixelAt (x, y), onScreen.containsPoint (x, y) ? whole.getPixelAt (x, y) : caseGrey) > 4)
-                    ++wrong;
-        EXPECT_EQ (wrong, 0);
+        for (const auto* painted : { &partial, &areaByArea })
+        {
+            int wrong = 0;
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x)
+                    if (colourDistance (painted->getPixelAt (x, y), onScreen.containsPoint (x, y) ? whole.getPixelAt (x, y) : caseGrey) > 4)
+                        ++wrong;
+            EXPECT_EQ (wrong, 0) << (painted == &partial ? "all areas at once" : "one area at a time");
+        }
     }
     saveSnapshot (overlay, "cable-overlay-every-shape");
 }

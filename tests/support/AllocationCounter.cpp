@@ -1,11 +1,11 @@
 #include "support/AllocationCounter.h"
 #include <cstdlib>
 
-#if defined(__SANITIZE_ADDRESS__)
- #define KZTA_ADDRESS_SANITIZER 1
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+ #define KZTA_SANITIZER_OWNS_MALLOC 1
 #elif defined(__has_feature)
- #if __has_feature(address_sanitizer)
-  #define KZTA_ADDRESS_SANITIZER 1
+ #if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+  #define KZTA_SANITIZER_OWNS_MALLOC 1
  #endif
 #endif
 
@@ -21,7 +21,7 @@ void countOne() noexcept
 }
 } // namespace
 
-#if KZTA_ADDRESS_SANITIZER
+#if KZTA_SANITIZER_OWNS_MALLOC
 // The sanitizer owns malloc: it reports every allocation, operator new's included, to a hook. (Its
 // header for this is not shipped with every compiler; the runtime always has the function.)
 extern "C" int __sanitizer_install_malloc_and_free_hooks (void (*) (const volatile void*, std::size_t),

@@ -47,6 +47,52 @@ private:
     JUCE_DECLARE_NON_COPYABLE (RepaintRecorder)
 };
 
+// What a window's peer does with repaints: it gathers the areas asked for and, once per frame,
+// clears them in its image and paints them all in one pass with JUCE's software renderer, clipped
+// to them. What is not repainted stays on its screen as it was. The first frame paints everything.
+class PeerStandIn
+{
+public:
+    explicit PeerStandIn (juce::Component& c) : component (c), stale (c) {}
+
+    // Paints what went stale since the last frame; returns the number of pixels painted.
+    juce::int64 paintFrame()
+    {
+        if (screen.getBounds() != component.getLocalBounds())
+        {
+            screen = juce::Image (juce::Image::ARGB, juce::jmax (1, component.getWidth()), juce::jmax (1, component.getHeight()), true);
+            stale.areas = component.getLocalBounds();
+        }
+
+        auto region = stale.areas;
+        stale.areas.clear();
+        region.clipTo (component.getLocalBounds());
+        if (region.isEmpty())
+            return 0;
+
+        juce::int64 pixels = 0;
+        for (const auto& area : region)
+        {
+            screen.clear (area);
+            pixels += (juce::int64) area.getWidth() * area.getHeight();
+        }
+
+        juce::LowLevelGraphicsSoftwareRenderer context (screen, {}, region);
+        juce::Graphics g (context);
+        component.paintEntireComponent (g, true);
+        return pixels;
+    }
+
+    const juce::Image& getScreen() const noexcept { return screen; }
+
+private:
+    juce::Component& component;
+    RepaintRecorder stale; // the areas asked for; painting goes through paintEntireComponent
+    juce::Image screen;
+
+    JUCE_DECLARE_NON_COPYABLE (PeerStandIn)
+};
+
 // The smallest rectangle holding every pixel where two images of one size differ.
 inline juce::Rectangle<int> changedArea (const juce::Image& a, const juce::Image& b)
 {
