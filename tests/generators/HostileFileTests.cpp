@@ -109,23 +109,18 @@ TEST_F (HostileFiles, everyReaderAndWriterRefusesThemCleanly)
         std::function<juce::StringArray()> meet; // what each refused save said
         bool savesFail = false;
     };
+    // A file that is no regular file, made in the place of a preset, a patch and the settings.
+    const auto inEveryPlace = [&] (const std::function<juce::File (const juce::File&)>& make, const juce::String& name)
+    {
+        readPreset (make (oscPresets.getChildFile (name + ".txt")).getFileNameWithoutExtension());
+        readPatch (make (myPatches.getChildFile (name + ".k500v")));
+        make (settingsFile);
+        EXPECT_TRUE (settingsSetAside (std::nullopt)) << "the settings";
+        return juce::StringArray();
+    };
     const Case cases[] = {
-        { "a pipe", [&]
-          {
-              readPreset (pipe (oscPresets.getChildFile ("My Bass.txt")).getFileNameWithoutExtension());
-              readPatch (pipe (myPatches.getChildFile ("Pipe.k500v")));
-              pipe (settingsFile);
-              EXPECT_TRUE (settingsSetAside (std::nullopt)) << "the settings";
-              return juce::StringArray();
-          } },
-        { "a link to a device", [&]
-          {
-              readPreset (linkToADevice (oscPresets.getChildFile ("Zero.txt")).getFileNameWithoutExtension());
-              readPatch (linkToADevice (myPatches.getChildFile ("Zero.k500v")));
-              linkToADevice (settingsFile);
-              EXPECT_TRUE (settingsSetAside (std::nullopt)) << "the settings";
-              return juce::StringArray();
-          } },
+        { "a pipe", [&] { return inEveryPlace (pipe, "My Bass"); } },
+        { "a link to a device", [&] { return inEveryPlace (linkToADevice, "Zero"); } },
         { "a huge file", [&]
           {
               readPreset (ofSize (oscPresets.getChildFile ("Huge.txt"), ".timbre=1", 115 << 20).getFileNameWithoutExtension());
