@@ -65,10 +65,7 @@ void VexlorEditor::onLibraryFileChosen (const juce::File& file)
     if (! loadLibraryPatch (processor, file, look))
         return;
 
-    // The cables were drawn while the patch was applied, before its look was: they take its colours now.
-    updateHistoryButtons();
-    rebuildCableVisuals();
-    content.repaint();
+    showReplacedPatch();
 }
 
 //==============================================================================

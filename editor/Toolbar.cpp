@@ -112,7 +112,15 @@ void VexlorEditor::stepHistory (int delta)
     if (state.hasProperty ("cableway"))
         vexlor::setCableWay ((int) state.getProperty ("cableway"));
 
+    showReplacedPatch();
+}
+
+void VexlorEditor::showReplacedPatch()
+{
+    // The cables were drawn while the patch was applied, before its look was: they take its
+    // colours now.
     updateHistoryButtons();
+    rebuildCableVisuals();
     content.repaint();
 }
 

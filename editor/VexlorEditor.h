@@ -114,6 +114,10 @@ public:
     // One step back (-1) or forward (+1) through the undo history, taking the restored finish along.
     void stepHistory (int delta);
 
+    // After a patch and its look replaced the running one (a history step, a library load): the
+    // history arrows, the cables in the look's colours and the whole content.
+    void showReplacedPatch();
+
     // The dice roll behind RANDOM: a finish and a cable colour set when the options ask for them,
     // then a fresh random patch, all drawn from the system generator.
     void rollRandomPatch();
