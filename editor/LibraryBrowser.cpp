@@ -29,6 +29,7 @@ LibraryBrowser::LibraryBrowser (LoadCallback load, SaveCallback save, const juce
     nameEditor.setColour (juce::TextEditor::backgroundColourId, juce::Colour (0xff26262c));
     nameEditor.setColour (juce::TextEditor::textColourId, juce::Colours::white);
     nameEditor.onReturnKey = [this] { onSaveClicked(); };
+    nameEditor.onEscapeKey = [this] { dismissBox(); }; // the field takes the key the box would close on
     addAndMakeVisible (nameEditor);
 
     for (int i = 0; i < categories.size(); ++i)

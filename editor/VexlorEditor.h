@@ -145,7 +145,7 @@ public:
     void setFullScreen (bool on);
     void toggleFullScreen(); // on when there is no resizable window to ask
 
-    // F11, or Ctrl+F with any other modifiers, toggles full screen.
+    // F11, or Ctrl+F with any other modifiers, toggles full screen; not from a text field.
     bool keyPressed (const juce::KeyPress& key) override;
 
     // The window the editor sits in, when it is a resizable one (full screen needs it).

@@ -148,6 +148,10 @@ void VexlorEditor::setFullScreen (bool on)
 
 bool VexlorEditor::keyPressed (const juce::KeyPress& key)
 {
+    // Keys typed into a text field that the field leaves are no shortcuts of the editor's.
+    if (dynamic_cast<juce::TextEditor*> (juce::Component::getCurrentlyFocusedComponent()) != nullptr)
+        return false;
+
     const auto mods = key.getModifiers();
     const bool f11 = key.getKeyCode() == juce::KeyPress::F11Key
                      && ! (mods.isShiftDown() || mods.isCtrlDown() || mods.isAltDown());

@@ -2,6 +2,7 @@
 #include "engine/PatchFiles.h"
 #include "generators/PatchLibrary.h"
 #include "support/CallOutFixture.h"
+#include "support/Keyboard.h"
 #include <sys/stat.h>
 
 using namespace vexlor;
@@ -235,6 +236,35 @@ TEST_F (LibraryBrowsing, aSaveThatFailsSaysWhyAndKeepsTheBoxAndTheName)
         pumpMessages (50);
         expectKeptThenClose (browser, name);
     }
+}
+
+// While the name field has the focus, the keys it uses are its own, the editor's shortcuts do not
+// fire from it, and Escape closes the box, as it closes every other call-out.
+TEST_F (LibraryBrowsing, theNameFieldKeepsItsKeysAndEscapeClosesTheBox)
+{
+    openInResizableWindow();
+    ASSERT_TRUE (keyboard::focusWindowOf (*editor));
+    auto& browser = openBrowser();
+    retype (browser, "Deep");
+
+    for (const auto& key : { juce::KeyPress ('f', juce::ModifierKeys::ctrlModifier, 0), juce::KeyPress (juce::KeyPress::F11Key) })
+    {
+        SCOPED_TRACE (key.getTextDescription());
+        press (browser.nameEditor, key);
+        pumpMessages (100);
+        EXPECT_FALSE (resizableWindow->isFullScreen());
+        EXPECT_EQ (find<LibraryBrowser>(), &browser) << "the box stays open";
+    }
+    type (browser.nameEditor, " Space");
+    EXPECT_EQ (browser.nameEditor.getText(), "Deep Space");
+
+    press (browser.nameEditor, juce::KeyPress (juce::KeyPress::escapeKey));
+    EXPECT_TRUE (closes<LibraryBrowser>());
+    EXPECT_TRUE (savedPatches().isEmpty());
+
+    // Away from the field the key is the editor's again.
+    press (*editor, juce::KeyPress ('f', juce::ModifierKeys::ctrlModifier, 0));
+    EXPECT_TRUE (resizableWindow->isFullScreen());
 }
 
 TEST_F (LibraryBrowsing, aClickLoadsThePatchAsOneUndoableStepWithOrWithoutItsSavedLook)

@@ -219,13 +219,20 @@ TEST_F (ModulePresetMenu, aSaveThatFailsSaysWhyAndKeepsTheDialogAndTheName)
     EXPECT_TRUE (listModulePresets ("osc").isEmpty());
 }
 
+// The name field keeps the keys it uses: the editor's full-screen keys do not fire from it.
 TEST_F (ModulePresetMenu, cancelAndEscapeWriteNothingEvenWithAGoodName)
 {
-    auto& e = openFocused();
+    auto& e = openInResizableWindow();
+    ASSERT_TRUE (keyboard::focusWindowOf (e));
     for (const bool byMouse : { true, false })
     {
         auto& dialog = saveDialogFrom (openPresetMenuOf ("osc1"));
-        keyboard::type (dialog, "Keeper");
+        keyboard::type (dialog, "Kee");
+        for (const auto& key : { juce::KeyPress ('f', juce::ModifierKeys::ctrlModifier, 0), juce::KeyPress (juce::KeyPress::F11Key) })
+            keyboard::press (dialog, key);
+        keyboard::type (dialog, "per");
+        EXPECT_FALSE (resizableWindow->isFullScreen());
+        EXPECT_EQ (dialog.getTextEditor ("name")->getText(), "Keeper");
         if (byMouse)
             clickButton (dialog, "Cancel");
         else
