@@ -73,7 +73,11 @@ void VexlorEditor::buildToolbar()
 
     zoomOutButton.onClick = [this] { setZoom (zoom / zoomStep); };
     zoomInButton.onClick = [this] { setZoom (zoom * zoomStep); };
-    fitButton.onClick = [this] { setZoom (getFitZoom()); };
+    fitButton.onClick = [this]
+    {
+        setZoom (getFitZoom());
+        keepWindowOnItsDisplay(); // also where the fit leaves the size as it was
+    };
     fullButton.onClick = [this] { toggleFullScreen(); };
 
     for (auto& slot : toolbar)

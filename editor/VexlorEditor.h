@@ -151,6 +151,11 @@ public:
     // The window the editor sits in, when it is a resizable one (full screen needs it).
     juce::ResizableWindow* getResizableWindow() const;
 
+    // Moves that window, frame and all, back onto the display it mostly lies on, unless it is full
+    // screen. FIT, a zoom that resized the window and the stand-alone application's first showing
+    // of it run this.
+    void keepWindowOnItsDisplay();
+
     //==============================================================================
     // Cable gestures and visuals (CableGestures.cpp)
     void beginCableDrag (vexlor::Jack* jack) override;

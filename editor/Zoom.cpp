@@ -93,7 +93,12 @@ void VexlorEditor::applyZoom()
     }
 
     setSize (w, h);
-    if (window != nullptr)
+    keepWindowOnItsDisplay();
+}
+
+void VexlorEditor::keepWindowOnItsDisplay()
+{
+    if (auto* window = getResizableWindow(); window != nullptr && ! window->isFullScreen())
         keepOnItsDisplay (*window);
 }
 
