@@ -127,6 +127,7 @@ juce::String settingsText (const juce::String& values) { return "<?xml version=\
 TEST_F (HostileFiles, everyReaderAndWriterRefusesThemCleanly)
 {
     const auto emoji = juce::String::repeatedString (juce::String::charToString (0x1f3b9), 100);
+    const juce::String dots = "a name of dots alone names no file";
 
     struct Case
     {
@@ -187,8 +188,7 @@ TEST_F (HostileFiles, everyReaderAndWriterRefusesThemCleanly)
               withBytes (oscPresets.getChildFile ("..txt"), bytesOf (".timbre=2")); // left by an earlier version
               EXPECT_EQ (listModulePresets ("osc").indexOf ("."), -1) << "a name no reader takes is not offered";
               return said;
-          }, juce::StringArray::fromLines ("a name of dots alone names no file\na name of dots alone names no file\n"
-                                           "a name of dots alone names no file\na name of dots alone names no file") },
+          }, { dots, dots, dots, dots } },
         { "reads that are interrupted or broken off", [&]
           {
               // As on a network home: reads interrupted before they get a byte, reads that get a few
