@@ -202,7 +202,9 @@ TEST_F (ModulePresetMenu, aNameThatLeavesNoFileNameKeepsTheBoxOpenWritesNothingA
             EXPECT_EQ (dialog.getTextEditor ("name")->getText(), typed);
         }
         if (reason.isEmpty())
+        {
             EXPECT_TRUE (dialog.getTextEditor ("name")->hasKeyboardFocus (false)) << "ready for a name";
+        }
 
         keyboard::press (dialog, juce::KeyPress (juce::KeyPress::escapeKey));
         EXPECT_TRUE (pumpUntil ([&] { return e.getSavePresetDialog() == nullptr; })) << "Escape closes it";

@@ -70,9 +70,9 @@ struct HostileFiles : test::LibraryFixture
     void readPreset (const juce::String& name, const juce::String& reason, bool listed = false)
     {
         EXPECT_EQ (listModulePresets ("osc").contains (name), listed) << name;
-        ModuleSettings settings;
-        EXPECT_EQ (readModulePreset ("osc", name, settings).getErrorMessage(), reason) << name;
-        EXPECT_TRUE (settings.empty()) << name;
+        ModuleSettings knobs;
+        EXPECT_EQ (readModulePreset ("osc", name, knobs).getErrorMessage(), reason) << name;
+        EXPECT_TRUE (knobs.empty()) << name;
         EXPECT_EQ (presetNameFor (*processor, "osc1", "osc"), "Custom");
         processor->setModuleParameterValues ("osc1", readModulePreset ("osc", name));
     }
@@ -217,8 +217,8 @@ TEST_F (HostileFiles, everyReaderAndWriterRefusesThemCleanly)
 
               // A file whose reads never reach its end is judged, and says why.
               outside::systemRead = [] (int, void*, size_t) -> ssize_t { return 0; };
-              ModuleSettings settings;
-              const auto said = readModulePreset ("osc", "Keep", settings).getErrorMessage();
+              ModuleSettings knobs;
+              const auto said = readModulePreset ("osc", "Keep", knobs).getErrorMessage();
               outside::systemRead = ::read;
               settingsFile.deleteFile();
               return juce::StringArray (said);
