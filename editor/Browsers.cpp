@@ -7,6 +7,7 @@
 #include "editor/RepatchOptions.h"
 #include "generators/GlobalSettings.h"
 #include "generators/PatchLibrary.h"
+#include "generators/QuickSave.h"
 #include "panels/Theme.h"
 
 using namespace vexlor;
@@ -62,13 +63,15 @@ void VexlorEditor::onLibraryFileChosen (const juce::File& file)
     look.showFinish = [this] (int finish) { applyFinish (finish); };
     look.showCableSet = [] (int set) { setCableWay (set); };
 
-    if (! loadLibraryPatch (processor, file, look))
+    if (const auto loaded = loadLibraryPatch (processor, file, look); loaded.failed())
+    {
+        showWarning ("Patch could not be loaded", "VEXLOR could not read \"" + file.getFileNameWithoutExtension() + "\" in "
+                                                      + file.getParentDirectory().getFileName() + ": " + loaded.getErrorMessage()
+                                                      + ". Your current patch is still open.");
         return;
+    }
 
-    // The cables were drawn while the patch was applied, before its look was: they take its colours now.
-    updateHistoryButtons();
-    rebuildCableVisuals();
-    content.repaint();
+    showReplacedPatch();
 }
 
 //==============================================================================

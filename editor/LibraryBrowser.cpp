@@ -29,6 +29,7 @@ LibraryBrowser::LibraryBrowser (LoadCallback load, SaveCallback save, const juce
     nameEditor.setColour (juce::TextEditor::backgroundColourId, juce::Colour (0xff26262c));
     nameEditor.setColour (juce::TextEditor::textColourId, juce::Colours::white);
     nameEditor.onReturnKey = [this] { onSaveClicked(); };
+    nameEditor.onEscapeKey = [this] { dismissBox(); }; // the field takes the key the box would close on
     addAndMakeVisible (nameEditor);
 
     for (int i = 0; i < categories.size(); ++i)
@@ -62,6 +63,8 @@ LibraryBrowser::~LibraryBrowser() = default;
 
 void LibraryBrowser::refresh()
 {
+    const auto made = vexlor::ensurePatchFolders();
+    problem = made.failed() ? "The library's folders cannot be made: " + made.getErrorMessage() + "." : juce::String();
     categories = vexlor::patchFolders();
     files.clear();
     for (const auto& category : categories)
@@ -80,18 +83,18 @@ void LibraryBrowser::resized()
 //==============================================================================
 void LibraryBrowser::onSaveClicked()
 {
-    // A name that no file could be named after ("  ", "???", "..") is as blank as an empty one.
     const auto name = nameEditor.getText();
-    if (vexlor::libraryPatchFile (categoryBox.getText(), name) == juce::File())
+    if (name.trim().isEmpty())
         return;
 
-    // A save that fails keeps the box open with the name as typed, and says why.
+    // A save that fails, a name that leaves no file name ("???", "..") among them, keeps the box
+    // open with the name as typed, and says why.
     if (onSave)
         if (const auto saved = onSave (categoryBox.getText(), name); saved.failed())
         {
-            vexlor::showSaveFailure ("Patch could not be saved", "VEXLOR could not write \"" + name.trim() + "\" to "
-                                                                      + categoryBox.getText() + ": " + saved.getErrorMessage()
-                                                                      + ". Your current patch is still open.");
+            vexlor::showWarning ("Patch could not be saved", "VEXLOR could not write \"" + name.trim() + "\" to "
+                                                                 + vexlor::categoryToSaveTo (categoryBox.getText()) + ": "
+                                                                 + saved.getErrorMessage() + ". Your current patch is still open.");
             return;
         }
 
@@ -215,8 +218,20 @@ void LibraryBrowser::paint (juce::Graphics& g)
 
     g.setColour (juce::Colour (0xff8f8d96));
     g.setFont (juce::Font (10.0f));
-    g.drawText (hoverText.isNotEmpty() ? hoverText : juce::String ("click a patch to LOAD   -   right-click deletes"),
+    // Why the library cannot be shown in full takes the hint's place; without a single category
+    // the hint line is too short for it, and it takes the first row instead.
+    const bool problemInTheRow = categories.isEmpty();
+    g.drawText (hoverText.isNotEmpty()                          ? hoverText
+                : problem.isNotEmpty() && ! problemInTheRow ? problem
+                                                            : juce::String ("click a patch to LOAD   -   right-click deletes"),
                 424, 8, std::max (getWidth() - 616, 24), 22, juce::Justification::centredLeft, true);
+
+    if (problemInTheRow)
+    {
+        g.setColour (nameColour);
+        g.setFont (juce::Font (11.0f));
+        g.drawText (problem, 14, firstRowY, getWidth() - 28, rowPitch, juce::Justification::centredLeft, true);
+    }
 
     const auto accent = vexlor::currentTheme.accent;
     for (int c = 0; c < categories.size(); ++c)

@@ -25,7 +25,8 @@ public:
     void paint (juce::Graphics& g) override;
     void resized() override;
 
-    // Reads the categories and their files again; the rows and the size stay.
+    // Reads the categories and their files again; the rows and the size stay. Where the library's
+    // folders cannot be made, the browser says why.
     void refresh();
 
     void onSaveClicked();
@@ -46,6 +47,7 @@ public:
     juce::Point<int> hover { -1, -1 };
     juce::String hoverText;
     std::map<juce::String, juce::String> descriptionCache;
+    juce::String problem; // why the library cannot be shown in full, empty when it can
 
     juce::TextEditor nameEditor;
     juce::ComboBox categoryBox;

@@ -1,5 +1,7 @@
 #include "editor/VexlorEditor.h"
 #include "engine/FactoryPatches.h"
+#include "generators/Morpher.h"
+#include "generators/QuickSave.h"
 #include "modules/AllModules.h"
 #include "panels/BridgePanel.h"
 #include "panels/BulkheadPanel.h"
@@ -95,6 +97,12 @@ void VexlorEditor::timerCallback()
 
     if (cableOverlay.animateSignals)
         animateCableSignals();
+
+    if (auto& unread = processor.getMorpher().unreadSlots; ! unread.isEmpty())
+    {
+        vexlor::showWarning ("Program slot could not be loaded", unread.joinIntoString ("\n"));
+        unread.clear();
+    }
 }
 
 void VexlorEditor::updatePanelTelemetry()

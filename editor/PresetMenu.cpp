@@ -64,7 +64,12 @@ void VexlorEditor::applyFactoryModulePreset (const juce::String& key, const Modu
 
 void VexlorEditor::applyUserModulePreset (const juce::String& key, const juce::String& type, const juce::String& name)
 {
-    processor.setModuleParameterValues (key, readModulePreset (type, name));
+    ModuleSettings settings;
+    if (const auto read = readModulePreset (type, name, settings); read.failed())
+        showWarning ("Preset could not be loaded", "VEXLOR could not read \"" + name + "\" from "
+                                                       + getModulePresetFolder (type).getFullPathName() + ": " + read.getErrorMessage() + ".");
+
+    processor.setModuleParameterValues (key, settings);
     refreshPresetNames();
 }
 
@@ -123,8 +128,8 @@ void VexlorEditor::askSavePreset (const juce::String& key, const juce::String& t
     auto* nameField = dialog->getTextEditor ("name");
 
     // Save, by click or Return, writes the preset and closes the box only once the file is
-    // written. A name that leaves no file name keeps the box open with the name field ready for
-    // typing; a write that fails says why and keeps the box and the name as typed.
+    // written. A blank name keeps the box open with the name field ready for typing; a name that
+    // leaves no file name or a write that fails says why and keeps the box and the name as typed.
     const SafePointer<VexlorEditor> editor (this);
     for (auto* child : dialog->getChildren())
         if (auto* save = dynamic_cast<juce::TextButton*> (child); save != nullptr && save->getName() == "Save")
@@ -134,8 +139,7 @@ void VexlorEditor::askSavePreset (const juce::String& key, const juce::String& t
                     return;
 
                 const auto name = nameField->getText().trim();
-                const auto file = presetFileForSaving (type, name);
-                if (file == juce::File())
+                if (name.isEmpty())
                 {
                     nameField->grabKeyboardFocus();
                     return;
@@ -143,9 +147,9 @@ void VexlorEditor::askSavePreset (const juce::String& key, const juce::String& t
 
                 if (const auto written = writeModulePreset (type, name, editor->processor.getModuleParameterValues (key)); written.failed())
                 {
-                    showSaveFailure ("Preset could not be saved", "VEXLOR could not write \"" + name + "\" to "
-                                                                      + file.getParentDirectory().getFullPathName() + ": "
-                                                                      + written.getErrorMessage() + ".");
+                    showWarning ("Preset could not be saved", "VEXLOR could not write \"" + name + "\" to "
+                                                                  + getModulePresetFolder (type).getFullPathName() + ": "
+                                                                  + written.getErrorMessage() + ".");
                     return;
                 }
                 window->exitModalState (1);

@@ -2,6 +2,7 @@
 
 #if JucePlugin_Build_Standalone && JUCE_USE_CUSTOM_PLUGIN_STANDALONE_APP
 
+ #include "editor/VexlorEditor.h"
  #include "generators/GlobalSettings.h"
  #include <juce_audio_plugin_client/juce_audio_plugin_client.h>
  #include <juce_audio_utils/juce_audio_utils.h>
@@ -46,6 +47,11 @@ public:
        #endif
 
         mainWindow->setVisible (true);
+
+        // The wrapper places its window (in the middle of the display, or where it was last) before
+        // the window takes its border: a window as high as the display reached past its bottom.
+        if (auto* editor = dynamic_cast<VexlorEditor*> (mainWindow->getAudioProcessor()->getActiveEditor()))
+            editor->keepWindowOnItsDisplay();
     }
 
     void shutdown() override

@@ -73,7 +73,11 @@ void VexlorEditor::buildToolbar()
 
     zoomOutButton.onClick = [this] { setZoom (zoom / zoomStep); };
     zoomInButton.onClick = [this] { setZoom (zoom * zoomStep); };
-    fitButton.onClick = [this] { setZoom (getFitZoom()); };
+    fitButton.onClick = [this]
+    {
+        setZoom (getFitZoom());
+        keepWindowOnItsDisplay(); // also where the fit leaves the size as it was
+    };
     fullButton.onClick = [this] { toggleFullScreen(); };
 
     for (auto& slot : toolbar)
@@ -112,7 +116,15 @@ void VexlorEditor::stepHistory (int delta)
     if (state.hasProperty ("cableway"))
         vexlor::setCableWay ((int) state.getProperty ("cableway"));
 
+    showReplacedPatch();
+}
+
+void VexlorEditor::showReplacedPatch()
+{
+    // The cables were drawn while the patch was applied, before its look was: they take its
+    // colours now.
     updateHistoryButtons();
+    rebuildCableVisuals();
     content.repaint();
 }
 

@@ -114,6 +114,10 @@ public:
     // One step back (-1) or forward (+1) through the undo history, taking the restored finish along.
     void stepHistory (int delta);
 
+    // After a patch and its look replaced the running one (a history step, a library load): the
+    // history arrows, the cables in the look's colours and the whole content.
+    void showReplacedPatch();
+
     // The dice roll behind RANDOM: a finish and a cable colour set when the options ask for them,
     // then a fresh random patch, all drawn from the system generator.
     void rollRandomPatch();
@@ -141,11 +145,16 @@ public:
     void setFullScreen (bool on);
     void toggleFullScreen(); // on when there is no resizable window to ask
 
-    // F11, or Ctrl+F with any other modifiers, toggles full screen.
+    // F11, or Ctrl+F with any other modifiers, toggles full screen; not from a text field.
     bool keyPressed (const juce::KeyPress& key) override;
 
     // The window the editor sits in, when it is a resizable one (full screen needs it).
     juce::ResizableWindow* getResizableWindow() const;
+
+    // Moves that window, frame and all, back onto the display it mostly lies on, unless it is full
+    // screen. FIT, a zoom that resized the window and the stand-alone application's first showing
+    // of it run this.
+    void keepWindowOnItsDisplay();
 
     //==============================================================================
     // Cable gestures and visuals (CableGestures.cpp)

@@ -93,7 +93,12 @@ void VexlorEditor::applyZoom()
     }
 
     setSize (w, h);
-    if (window != nullptr)
+    keepWindowOnItsDisplay();
+}
+
+void VexlorEditor::keepWindowOnItsDisplay()
+{
+    if (auto* window = getResizableWindow(); window != nullptr && ! window->isFullScreen())
         keepOnItsDisplay (*window);
 }
 
@@ -148,6 +153,10 @@ void VexlorEditor::setFullScreen (bool on)
 
 bool VexlorEditor::keyPressed (const juce::KeyPress& key)
 {
+    // Keys typed into a text field that the field leaves are no shortcuts of the editor's.
+    if (dynamic_cast<juce::TextEditor*> (juce::Component::getCurrentlyFocusedComponent()) != nullptr)
+        return false;
+
     const auto mods = key.getModifiers();
     const bool f11 = key.getKeyCode() == juce::KeyPress::F11Key
                      && ! (mods.isShiftDown() || mods.isCtrlDown() || mods.isAltDown());

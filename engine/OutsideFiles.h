@@ -20,14 +20,29 @@ bool isValidText (const juce::String& text);
 // The text of the bytes up to the first zero byte, or nothing when they are not valid UTF-8.
 std::optional<juce::String> textFromUtf8 (const void* bytes, size_t length);
 
-// The first `bytesToRead` bytes (or all) of a file from outside, read under one rule: only a regular
-// file (a link counts as what it points at), found by its kind and size before it is opened, and
-// only when it holds at most `largest` bytes. Nothing for anything else, or when it cannot be read.
+// Whether a file from outside may be read at all, judged by its kind and size alone, without
+// opening it: a regular file (a link counts as what it points at) of at most `largest` bytes. Every
+// list of files to choose from offers only these, and every read begins with the same check. A
+// refusal says why in the player's words ("it is not a plain file").
+juce::Result checkFileToRead (const juce::File& file, size_t largest);
+
+// The first `bytesToRead` bytes (or all) of a file that passes checkFileToRead, read whole: a read
+// that is interrupted or ends before the size the file had when it was opened is tried again
+// before the file is judged. Nothing when the file is refused or cannot be read.
 std::optional<juce::MemoryBlock> readFileStart (const juce::File& file, size_t largest, size_t bytesToRead);
 
 // A whole text file from outside, read as above, then valid UTF-8 (up to a zero byte, where the
-// text ends). Nothing for anything else.
-std::optional<juce::String> readTextFile (const juce::File& file, size_t largest);
+// text ends). A refusal says why in the player's words.
+juce::Result readTextFile (const juce::File& file, size_t largest, juce::String& text);
+
+#if ! JUCE_WINDOWS
+// The system's read, for a test to interrupt reads or cut them short as a network home can.
+extern ssize_t (*systemRead) (int descriptor, void* into, size_t bytes);
+#endif
+
+// Creates a folder and every missing folder above it. A failure says why in the player's words:
+// which folder on the way is a file, or what the system said.
+juce::Result makeFolder (const juce::File& folder);
 
 // Replaces a file's content with what `write` puts out, creating its folder when needed. The text
 // goes to a temporary file beside the target, which then replaces it, so a failed write keeps the

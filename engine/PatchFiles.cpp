@@ -26,6 +26,16 @@ juce::String legalPatchFileName (const juce::String& name)
     return legal;
 }
 
+juce::String whyNameLeavesNoFileName (const juce::String& name)
+{
+    const auto trimmed = name.trim();
+    if (trimmed.isEmpty())
+        return "the name is blank";
+    if (trimmed.containsOnly ("."))
+        return "a name of dots alone names no file";
+    return "file names cannot hold / \\ : * ? \" < > | or control characters, and the name holds nothing else";
+}
+
 juce::File writePatchFile (const juce::File& patchesFolder, const juce::String& name, juce::XmlElement& xml)
 {
     const auto fileName = legalPatchFileName (name);

@@ -13,6 +13,10 @@ juce::File getPatchesFolder();
 // end. Empty when nothing is left, and then no file may be made of it.
 juce::String legalPatchFileName (const juce::String& name);
 
+// Why a typed name leaves no file name, in the player's words: blank, dots alone, or nothing but
+// characters that file names cannot hold.
+juce::String whyNameLeavesNoFileName (const juce::String& name);
+
 // Writes the element as a patch file into the folder's "My Patches" under a name that is still
 // free (name, name2, name3 ...), after setting its "patchName" to that file's name. Returns the
 // file, or the empty file when the name is not usable or the folder or file cannot be written.

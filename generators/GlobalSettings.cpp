@@ -55,7 +55,7 @@ juce::File setAsideUnreadableSettings (const juce::File& file)
     if (! file.exists())
         return {};
 
-    if (const auto text = outside::readTextFile (file, stateXml::maxStateBytes); text && isReadableSettingsText (*text))
+    if (juce::String text; outside::readTextFile (file, stateXml::maxStateBytes, text).wasOk() && isReadableSettingsText (text))
         return {};
 
     const auto aside = file.getSiblingFile (file.getFileName() + ".bad").getNonexistentSibling (false);

@@ -1,6 +1,7 @@
 #include "generators/ModulePresets.h"
 
 #include "engine/OutsideFiles.h"
+#include "engine/PatchFiles.h"
 #include "engine/VexlorProcessor.h"
 
 namespace vexlor
@@ -21,7 +22,8 @@ juce::StringArray listModulePresets (const juce::String& typeCode)
         return names;
 
     for (const auto& file : folder.findChildFiles (juce::File::findFiles, false, "*.txt"))
-        if (const auto name = file.getFileNameWithoutExtension(); presetFile (typeCode, name) != juce::File())
+        if (const auto name = file.getFileNameWithoutExtension();
+            presetFile (typeCode, name) != juce::File() && outside::checkFileToRead (file, largestPresetFile).wasOk())
             names.add (name);
 
     names.sortNatural();
@@ -44,14 +46,14 @@ juce::File presetFileForSaving (const juce::String& typeCode, const juce::String
     return presetFile (typeCode, juce::File::createLegalFileName (name));
 }
 
-ModuleSettings readModulePreset (const juce::String& typeCode, const juce::String& name)
+juce::Result readModulePreset (const juce::String& typeCode, const juce::String& name, ModuleSettings& settings)
 {
-    ModuleSettings settings;
-    const auto text = outside::readTextFile (presetFile (typeCode, name), largestPresetFile);
-    if (! text)
-        return settings;
+    settings.clear();
+    juce::String text;
+    if (const auto read = outside::readTextFile (presetFile (typeCode, name), largestPresetFile, text); read.failed())
+        return read;
 
-    for (const auto& rawLine : juce::StringArray::fromLines (*text))
+    for (const auto& rawLine : juce::StringArray::fromLines (text))
     {
         const auto line = rawLine.trim();
         const int equals = line.indexOfChar ('=');
@@ -64,6 +66,13 @@ ModuleSettings readModulePreset (const juce::String& typeCode, const juce::Strin
             settings.emplace_back (line.substring (0, equals).trim(), value);
     }
 
+    return settings.empty() ? juce::Result::fail ("it holds no setting") : juce::Result::ok();
+}
+
+ModuleSettings readModulePreset (const juce::String& typeCode, const juce::String& name)
+{
+    ModuleSettings settings;
+    readModulePreset (typeCode, name, settings);
     return settings;
 }
 
@@ -71,7 +80,7 @@ juce::Result writeModulePreset (const juce::String& typeCode, const juce::String
 {
     const auto file = presetFileForSaving (typeCode, name);
     if (file == juce::File())
-        return juce::Result::fail ("the name leaves no file name");
+        return juce::Result::fail (whyNameLeavesNoFileName (name));
 
     juce::StringArray lines;
     for (const auto& [suffix, value] : settings)

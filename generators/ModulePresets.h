@@ -24,7 +24,8 @@ const std::vector<ModulePreset>& modulePresets (const juce::String& typeCode);
 juce::File getModulePresetFolder (const juce::String& typeCode);
 
 // The names of the type's preset files, in natural order, but for names that name no file (see
-// presetFile); empty when the folder does not exist.
+// presetFile) and files a read would refuse by their kind and size; empty when the folder does not
+// exist.
 juce::StringArray listModulePresets (const juce::String& typeCode);
 
 // A preset file holds one short line per knob of one module, under a kilobyte for the largest
@@ -39,9 +40,13 @@ juce::File presetFile (const juce::String& typeCode, const juce::String& name);
 // it, so that what is saved can be listed, read and deleted again.
 juce::File presetFileForSaving (const juce::String& typeCode, const juce::String& name);
 
-// Reads a listed preset from the file that was listed. Empty when there is no such file or it is
-// not a regular text file of at most largestPresetFile bytes. Values that are not finite numbers
-// are left out, so they never reach a parameter.
+// Reads a listed preset from the file that was listed. Refused, saying why in the player's words,
+// when there is no such file, it is not a regular text file of at most largestPresetFile bytes, or
+// it holds no setting. Values that are not finite numbers are left out, so they never reach a
+// parameter.
+juce::Result readModulePreset (const juce::String& typeCode, const juce::String& name, ModuleSettings& settings);
+
+// The settings of a listed preset, as above; empty where the read is refused.
 ModuleSettings readModulePreset (const juce::String& typeCode, const juce::String& name);
 
 // Writes (or overwrites) the preset under its legal file name, lines ended by CR LF. A failure,

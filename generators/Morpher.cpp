@@ -103,10 +103,14 @@ void VexlorProcessor::Morpher::loadSlot (int slot)
 bool VexlorProcessor::Morpher::loadLibrarySlot (int slot, const juce::File& file)
 {
     // A slot entry travels with shared patches: only a patch file of the player's own library is
-    // opened. One that is gone, refused or unreadable empties the slot and the patch stays.
-    const auto xml = readPatchFile (file);
-    if (xml == nullptr)
+    // opened. One that is gone, refused or unreadable empties the slot, the patch stays, and the
+    // player is told once.
+    std::unique_ptr<juce::XmlElement> xml;
+    if (const auto read = readPatchFile (file, xml); read.failed())
     {
+        const auto name = file.getFileNameWithoutExtension();
+        unreadSlots.add ("Slot " + juce::String (slot + 1) + " holds \"" + (name.isNotEmpty() ? name : file.getFullPathName())
+                         + "\", which could not be read: " + read.getErrorMessage() + ". It rolls a fresh patch on its next visit.");
         storeProgramSlot (processor, slot, {});
         return false;
     }

@@ -31,6 +31,10 @@ public:
     int counter = 0;                 // empty-slot rolls so far, part of their seed
     bool morphing = false;
 
+    // What the player is still to be told, one sentence each: slots whose patch file could not be
+    // read, which were emptied for a fresh roll. The editor's poll shows them once and takes them.
+    juce::StringArray unreadSlots;
+
 private:
     bool loadLibrarySlot (int slot, const juce::File& file);
 };

@@ -29,11 +29,14 @@ std::filesystem::path normalPath (const juce::File& file)
 }
 } // namespace
 
-void ensurePatchFolders()
+juce::Result ensurePatchFolders()
 {
     const auto patches = getPatchesFolder();
+    auto result = juce::Result::ok();
     for (const auto* category : standardCategories)
-        patches.getChildFile (category).createDirectory();
+        if (const auto made = outside::makeFolder (patches.getChildFile (category)); made.failed() && result.wasOk())
+            result = made;
+    return result;
 }
 
 juce::StringArray patchFolders()
@@ -55,6 +58,7 @@ juce::Array<juce::File> listPatchFiles (const juce::String& category)
         return {};
 
     auto files = folder.findChildFiles (juce::File::findFiles, false, juce::String ("*") + patchExtension);
+    files.removeIf ([] (const juce::File& file) { return outside::checkFileToRead (file, stateXml::maxStateBytes).failed(); });
     std::sort (files.begin(), files.end(), [] (const juce::File& a, const juce::File& b)
     {
         return a.getFileNameWithoutExtension().compareIgnoreCase (b.getFileNameWithoutExtension()) < 0;
@@ -70,12 +74,17 @@ juce::Array<juce::File> listAllPatchFiles()
     return files;
 }
 
+juce::String categoryToSaveTo (const juce::String& category)
+{
+    const auto trimmed = category.trim();
+    return trimmed.isEmpty() ? juce::String (userCategory) : trimmed;
+}
+
 juce::File libraryPatchFile (const juce::String& category, const juce::String& name)
 {
     // A name with nothing a file name may hold ("???", "..") names no file, as a blank one.
     const auto fileName = legalPatchFileName (name.trim());
-    const auto trimmedCategory = category.trim();
-    const auto folder = categoryFolder (trimmedCategory.isEmpty() ? juce::String (userCategory) : trimmedCategory);
+    const auto folder = categoryFolder (categoryToSaveTo (category));
     if (fileName.isEmpty() || folder == juce::File())
         return {};
 
@@ -86,7 +95,8 @@ juce::Result savePatchFile (const juce::String& category, const juce::String& na
 {
     const auto file = libraryPatchFile (category, name);
     if (file == juce::File())
-        return juce::Result::fail ("the name leaves no file name");
+        return juce::Result::fail (legalPatchFileName (name.trim()).isEmpty() ? whyNameLeavesNoFileName (name)
+                                                                               : "there is no such category");
 
     ensurePatchFolders();
     return outside::writeFile (file, [&] (juce::OutputStream& out) { element.writeTo (out); });
@@ -110,18 +120,22 @@ bool isLibraryPatchFile (const juce::File& file)
            && path.extension() == patchExtension;
 }
 
-std::unique_ptr<juce::XmlElement> readPatchFile (const juce::File& file)
+juce::Result readPatchFile (const juce::File& file, std::unique_ptr<juce::XmlElement>& patch)
 {
     if (! isLibraryPatchFile (file))
-        return {};
+        return juce::Result::fail ("it is not a patch file of your library");
 
-    const auto text = outside::readTextFile (file, stateXml::maxStateBytes);
-    auto xml = text ? stateXml::parseText (*text) : nullptr;
+    juce::String text;
+    if (const auto read = outside::readTextFile (file, stateXml::maxStateBytes, text); read.failed())
+        return read;
+
+    auto xml = stateXml::parseText (text);
     // Tag names are compared exactly: JUCE's hasTagName ignores case.
     if (xml == nullptr || xml->getTagName() != "PARAMS")
-        return {};
+        return juce::Result::fail ("it holds no patch that VEXLOR can read");
 
-    return xml;
+    patch = std::move (xml);
+    return juce::Result::ok();
 }
 
 namespace
@@ -232,13 +246,13 @@ bool loadPatchIntoProcessor (VexlorProcessor& processor, const juce::XmlElement&
     return lookChanged;
 }
 
-bool loadLibraryPatch (VexlorProcessor& processor, const juce::File& file, const ScreenLook& look)
+juce::Result loadLibraryPatch (VexlorProcessor& processor, const juce::File& file, const ScreenLook& look)
 {
-    const auto xml = readPatchFile (file);
-    if (xml == nullptr)
-        return false;
+    std::unique_ptr<juce::XmlElement> xml;
+    if (const auto read = readPatchFile (file, xml); read.failed())
+        return read;
 
     processor.performUndoable ([&] { loadPatchIntoProcessor (processor, *xml, file, look); });
-    return true;
+    return juce::Result::ok();
 }
 } // namespace vexlor

@@ -25,10 +25,10 @@ QuickSaveOutcome quickSavePatch (VexlorProcessor& processor, juce::Random& rando
 
 void showQuickSaveFailure()
 {
-    showSaveFailure ("Patch could not be saved", "VEXLOR could not write to My Patches. Your current patch is still open.");
+    showWarning ("Patch could not be saved", "VEXLOR could not write to My Patches. Your current patch is still open.");
 }
 
-void showSaveFailure (const juce::String& title, const juce::String& message)
+void showWarning (const juce::String& title, const juce::String& message)
 {
     juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, title, message);
 }

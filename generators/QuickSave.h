@@ -22,6 +22,7 @@ QuickSaveOutcome quickSavePatch (VexlorProcessor& processor, juce::Random& rando
 // The warning a failed quick save shows, without blocking.
 void showQuickSaveFailure();
 
-// A warning that a save failed, shown as a failed quick save shows its own, without blocking.
-void showSaveFailure (const juce::String& title, const juce::String& message);
+// A warning of something that failed (a save, a load), shown without blocking, as a failed quick
+// save shows its own.
+void showWarning (const juce::String& title, const juce::String& message);
 } // namespace vexlor

@@ -2,7 +2,9 @@
 #include "engine/PatchFiles.h"
 #include "generators/PatchLibrary.h"
 #include "support/CallOutFixture.h"
+#include "support/Keyboard.h"
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace vexlor;
 using namespace vexlor::test;
@@ -134,16 +136,33 @@ TEST_F (LibraryBrowsing, opensOnTheLibraryWithTheRunningPatchsNameAndMyPatchesCh
     saveSnapshot (*editor, "library-browser-open");
 }
 
-TEST_F (LibraryBrowsing, withoutAMyPatchesFolderTheCategoryBoxOpensOnTheFirstCategory)
+// A plain file where a folder of the library belongs keeps the folder from being made: the browser
+// says which, where a player reads the hint, and without "My Patches" the category box opens on
+// the first category.
+TEST_F (LibraryBrowsing, aFolderThatIsAFileIsNamedAndTheCategoryBoxOpensOnTheFirstCategory)
 {
-    // A plain file in its place keeps the folder from being made again.
+    const juce::String myPatches = "My Patches";
     patches.createDirectory();
-    patches.getChildFile ("My Patches").replaceWithText ("not a folder");
+    patches.getChildFile (myPatches).replaceWithText ("not a folder");
 
     auto& browser = openBrowser();
-    EXPECT_FALSE (browser.categories.contains ("My Patches"));
+    EXPECT_FALSE (browser.categories.contains (myPatches));
     EXPECT_EQ (browser.categoryBox.getSelectedId(), 1);
     EXPECT_EQ (browser.categoryBox.getText(), "Atmospheric");
+    EXPECT_EQ (browser.problem, "The library's folders cannot be made: \"My Patches\" is a file, not a folder.");
+    EXPECT_EQ (hintAt (browser, mouse, { 4.0f, 70.0f }), "") << "the hint line says it while no patch is hovered";
+    saveSnapshot (browser, "library-browser-my-patches-a-file");
+    box()->dismiss();
+    ASSERT_TRUE (closes<LibraryBrowser>());
+
+    // Without "Patches" there is no category, and the first row says why.
+    patches.deleteRecursively();
+    patches.replaceWithText ("not a folder");
+    auto& empty = openBrowser();
+    EXPECT_TRUE (empty.categories.isEmpty());
+    EXPECT_EQ (empty.problem, "The library's folders cannot be made: \"Patches\" is a file, not a folder.");
+    const auto image = saveSnapshot (empty, "library-browser-patches-a-file");
+    EXPECT_TRUE (hasColourNear (image, { 20, 73 }, juce::Colour (0xffd8d6d0), 4, 60)) << "the reason in the first row";
 }
 
 TEST_F (LibraryBrowsing, savesTheRunningPatchUnderTheTypedNameIntoTheChosenCategory)
@@ -193,48 +212,104 @@ TEST_F (LibraryBrowsing, savesTheRunningPatchUnderTheTypedNameIntoTheChosenCateg
     EXPECT_NEAR (storedMaster, lastMaster, 1.0e-4) << "the second save";
 }
 
-TEST_F (LibraryBrowsing, aNameThatLeavesNothingForAFileWritesNothingAndKeepsTheBoxOpen)
+// A blank name saves nothing and says nothing. A name that leaves no file name says which name is
+// refused and why. Either way the box stays open with the name as typed.
+TEST_F (LibraryBrowsing, aNameThatLeavesNothingForAFileWritesNothingKeepsTheBoxOpenAndSaysWhyUnlessItIsBlank)
 {
-    for (auto name : { "", "     ", "???", " .. ", "/:*" })
+    const juce::String dots = "a name of dots alone names no file",
+                       characters = "file names cannot hold / \\ : * ? \" < > | or control characters, and the name holds nothing else";
+    const std::pair<const char*, juce::String> cases[] = { { "", {} }, { "     ", {} }, { "???", characters }, { " .. ", dots }, { "/:*", characters } };
+    for (const auto& [name, reason] : cases)
     {
         SCOPED_TRACE ("\"" + juce::String (name) + "\"");
         auto& browser = openBrowser();
         retype (browser, name);
         mouse.click (browser.saveButton, browser.saveButton.getLocalBounds().getCentre().toFloat());
-        press (browser.nameEditor, juce::KeyPress (juce::KeyPress::returnKey));
+        if (reason.isNotEmpty())
+        {
+            auto* warning = warningNamed ("Patch could not be saved");
+            ASSERT_NE (warning, nullptr);
+            EXPECT_TRUE (warning->getDescription().endsWith ("VEXLOR could not write \"" + juce::String (name).trim() + "\" to My Patches: "
+                                                              + reason + ". Your current patch is still open."))
+                << warning->getDescription();
+            warning->exitModalState (0);
+        }
         pumpMessages (50);
         expectKeptThenClose (browser, name);
     }
 }
 
 // A save that cannot write (no folder can be made where a file is in the way, even for root; a
-// name too long for the file system) says why, as a failed quick save does, and keeps the box and
-// the name as typed, so the player can change them and save again.
+// name too long for the file system) says why, naming the category it tried, as a failed quick
+// save does, and keeps the box and the name as typed, so the player can change them and save again.
 TEST_F (LibraryBrowsing, aSaveThatFailsSaysWhyAndKeepsTheBoxAndTheName)
 {
-    ensurePatchFolders();
-    patches.getChildFile ("My Patches").deleteRecursively();
-    ASSERT_TRUE (patches.getChildFile ("My Patches").replaceWithText ("in the way"));
-    const auto emoji = juce::String::repeatedString (juce::String::charToString (0x1f3b9), 100);
-
-    for (const auto& [category, name] : { std::pair<juce::String, juce::String> { "My Patches", "Deep Space" }, { "FX", emoji } })
+    const auto inTheWay = [this] (const juce::File& folder)
     {
-        SCOPED_TRACE (category);
+        ensurePatchFolders();
+        folder.deleteRecursively();
+        return folder.replaceWithText ("in the way");
+    };
+    const auto emoji = juce::String::repeatedString (juce::String::charToString (0x1f3b9), 100);
+    struct Case
+    {
+        juce::File fileInTheWay;
+        juce::String category, name, said;
+    };
+    const Case cases[] = {
+        { patches.getChildFile ("My Patches"), "My Patches", "Deep Space", "to My Patches: \"My Patches\" is a file, not a folder." },
+        { patches.getChildFile ("My Patches"), "FX", emoji, "to FX: File name too long." },
+        { patches, "", "Cannot Save Me", "to My Patches: \"Patches\" is a file, not a folder." }, // no category to choose
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.category);
+        ASSERT_TRUE (inTheWay (c.fileInTheWay));
         auto& browser = openBrowser();
-        browser.categoryBox.setText (category, juce::dontSendNotification);
-        retype (browser, name);
+        browser.categoryBox.setText (c.category, juce::dontSendNotification);
+        retype (browser, c.name);
         mouse.click (browser.saveButton, browser.saveButton.getLocalBounds().getCentre().toFloat());
 
         auto* warning = warningNamed ("Patch could not be saved");
         ASSERT_NE (warning, nullptr);
         const auto said = warning->getDescription();
-        EXPECT_TRUE (said.contains ("could not write \"" + name + "\" to " + category + ": ")) << said;
-        EXPECT_TRUE (said.endsWith (". Your current patch is still open.")) << said;
+        EXPECT_TRUE (said.endsWith ("could not write \"" + c.name + "\" " + c.said + " Your current patch is still open.")) << said;
         saveSnapshot (*warning, "library-save-failed");
         warning->exitModalState (0);
         pumpMessages (50);
-        expectKeptThenClose (browser, name);
+        expectKeptThenClose (browser, c.name);
+        c.fileInTheWay.deleteFile();
     }
+}
+
+// While the name field has the focus, the keys it uses are its own, the editor's shortcuts do not
+// fire from it, and Escape closes the box, as it closes every other call-out.
+TEST_F (LibraryBrowsing, theNameFieldKeepsItsKeysAndEscapeClosesTheBox)
+{
+    openInResizableWindow();
+    ASSERT_TRUE (keyboard::focusWindowOf (*editor));
+    auto& browser = openBrowser();
+    retype (browser, "Deep");
+
+    for (const auto& key : { juce::KeyPress ('f', juce::ModifierKeys::ctrlModifier, 0), juce::KeyPress (juce::KeyPress::F11Key) })
+    {
+        SCOPED_TRACE (key.getTextDescription());
+        press (browser.nameEditor, key);
+        pumpMessages (100);
+        EXPECT_FALSE (resizableWindow->isFullScreen());
+        EXPECT_EQ (find<LibraryBrowser>(), &browser) << "the box stays open";
+    }
+    type (browser.nameEditor, " Space");
+    EXPECT_EQ (browser.nameEditor.getText(), "Deep Space");
+
+    press (browser.nameEditor, juce::KeyPress (juce::KeyPress::escapeKey));
+    EXPECT_TRUE (closes<LibraryBrowser>());
+    EXPECT_TRUE (savedPatches().isEmpty());
+
+    // Away from the field the key is the editor's again.
+    press (*editor, juce::KeyPress ('f', juce::ModifierKeys::ctrlModifier, 0));
+    EXPECT_TRUE (resizableWindow->isFullScreen());
 }
 
 TEST_F (LibraryBrowsing, aClickLoadsThePatchAsOneUndoableStepWithOrWithoutItsSavedLook)
@@ -276,19 +351,62 @@ TEST_F (LibraryBrowsing, aClickLoadsThePatchAsOneUndoableStepWithOrWithoutItsSav
     }
 }
 
-TEST_F (LibraryBrowsing, aFileThatIsNoPatchLoadsNothingButTheBoxCloses)
+// The library offers only files that a read would not refuse by their kind and size. One that a
+// read still refuses when it is chosen (what it holds, or that it went meanwhile) loads nothing,
+// closes the box and says why.
+TEST_F (LibraryBrowsing, onlyReadableFilesAreOfferedAndOneThatStillFailsSaysWhy)
 {
-    const auto file = patches.getChildFile ("FX/Broken.k500v");
-    file.getParentDirectory().createDirectory();
-    file.replaceWithText ("<PARAMS patchIdea=\"half");
+    const auto fx = patches.getChildFile ("FX");
+    fx.createDirectory();
+    ASSERT_EQ (mkfifo (fx.getChildFile ("A pipe.k500v").getFullPathName().toRawUTF8(), 0600), 0);
+    ASSERT_TRUE (juce::File ("/dev/zero").createSymbolicLink (fx.getChildFile ("A device.k500v"), true));
+    ASSERT_TRUE (fx.getChildFile ("A giant.k500v").replaceWithText ("<PARAMS/>"));
+    ASSERT_EQ (truncate (fx.getChildFile ("A giant.k500v").getFullPathName().toRawUTF8(), (8 << 20) + 1), 0);
 
-    auto& browser = openBrowser();
+    struct Case
+    {
+        const char* name;
+        const char* reason;
+    };
+    const Case cases[] = {
+        { "Broken", "it holds no patch that VEXLOR can read" },
+        { "Bytes", "it holds bytes that are not text" },
+        { "Gone", "it is not there" },
+    };
+    fx.getChildFile ("Broken.k500v").replaceWithText ("<PARAMS patchIdea=\"half");
+    const char notText[] = "<PARAMS patchName=\"\xF9\"/>";
+    fx.getChildFile ("Bytes.k500v").replaceWithData (notText, sizeof (notText) - 1);
+    writePatch ("FX", "Gone");
+
+    openFocused();
     const auto before = processor->createStateXml()->toString();
     const auto history = processor->getUndoHistory().size();
-    mouse.click (browser, cellCentre (column ("FX"), 0));
-    EXPECT_TRUE (closes<LibraryBrowser>());
-    EXPECT_EQ (processor->createStateXml()->toString(), before);
-    EXPECT_EQ (processor->getUndoHistory().size(), history);
+    for (int row = 0; row < (int) std::size (cases); ++row)
+    {
+        SCOPED_TRACE (cases[row].name);
+        auto& browser = openBrowser();
+        const auto& offered = browser.files[(size_t) column ("FX")];
+        ASSERT_EQ (offered.size(), 3);
+        EXPECT_EQ (offered[row].getFileNameWithoutExtension(), cases[row].name);
+
+        if (juce::String (cases[row].name) == "Gone")
+            fx.getChildFile ("Gone.k500v").deleteFile();
+        mouse.click (browser, cellCentre (column ("FX"), row));
+        EXPECT_TRUE (closes<LibraryBrowser>());
+
+        auto* warning = warningNamed ("Patch could not be loaded");
+        ASSERT_NE (warning, nullptr);
+        EXPECT_TRUE (warning->getDescription().endsWith (juce::String ("VEXLOR could not read \"") + cases[row].name + "\" in FX: "
+                                                          + cases[row].reason + ". Your current patch is still open."))
+            << warning->getDescription();
+        if (row == 0)
+            saveSnapshot (*warning, "library-load-failed");
+        warning->exitModalState (0);
+        pumpUntil ([] { return juce::Component::getCurrentlyModalComponent() == nullptr; });
+
+        EXPECT_EQ (processor->createStateXml()->toString(), before);
+        EXPECT_EQ (processor->getUndoHistory().size(), history);
+    }
 }
 
 TEST_F (LibraryBrowsing, theHintReadsOnlyTheStartOfAFileAndFallsBackToItsDate)
@@ -330,9 +448,8 @@ TEST_F (LibraryBrowsing, theHintReadsOnlyTheStartOfAFileAndFallsBackToItsDate)
                        "Q - a > b" });
     cases.push_back ({ "a file of another program", rawFile ("e.k500v", "not a patch at all"), "saved 5 Mar 2023" });
 
-    // A pipe never ends: it is not opened.
+    // A pipe never ends: no reader opens it, and the library does not offer it.
     ASSERT_EQ (mkfifo (fx.getChildFile ("f.k500v").getFullPathName().toRawUTF8(), 0600), 0);
-    cases.push_back ({ "a pipe", fx.getChildFile ("f.k500v"), "saved " + fx.getChildFile ("f.k500v").getLastModificationTime().toString (true, false) });
 
     auto& browser = openBrowser();
     const auto fxColumn = column ("FX");

@@ -69,6 +69,25 @@ struct ThemeMenu : SystemMenu
         while (juce::Random (dice).nextInt (numThemes) != finish)
             dice.nextInt();
     }
+
+    // Every drawn cable wears the colour its indices pick from the cable colours on screen now.
+    testing::AssertionResult cablesInTheColoursOnScreen()
+    {
+        const auto cables = processor->createCableSnapshot();
+        const auto& visuals = editor->getCableOverlay().visuals;
+        if (visuals.isEmpty())
+            return testing::AssertionFailure() << "no cables drawn";
+
+        for (const auto& visual : visuals)
+        {
+            const auto& c = cables[(size_t) visual.cableIndex];
+            const auto hash = 31 * c.sourceModule + 7 * c.sourcePort + 13 * c.destinationModule + c.destinationPort;
+            if (const auto expected = currentTheme.cableColours[(size_t) (hash % 6)]; visual.colour != expected.getARGB())
+                return testing::AssertionFailure() << "cable " << visual.cableIndex << " in " << juce::Colour (visual.colour).toString()
+                                                   << ", not " << expected.toString();
+        }
+        return testing::AssertionSuccess() << visuals.size() << " cables";
+    }
 };
 
 struct PanelContextMenu : SystemMenu
@@ -351,6 +370,67 @@ TEST_F (ThemeMenu, aCableSetChosenByKeyboardRecoloursTheCablesAndIsStored)
     for (auto& visual : e.getCableOverlay().visuals)
         EXPECT_TRUE (visual.isGate || std::find (colours.begin(), colours.end(), visual.colour) != colours.end());
     EXPECT_EQ (processor->getUndoHistory().size(), 0);
+}
+
+// A step through the history brings back the look of the patch it restores, and the cables take
+// that look's colours, as after a library load: across two rolled finishes, and across two cable
+// colour sets chosen from THEME around a REKNOB.
+TEST_F (ThemeMenu, aHistoryStepDrawsTheCablesInTheColoursOfTheLookItRestores)
+{
+    auto& e = openFocused();
+    const auto click = [this] (juce::Button& b) { mouse.click (b, b.getLocalBounds().getCentre().toFloat()); };
+    const auto step = [&] (const char* arrow) { click (*find<juce::TextButton> ([arrow] (auto& b) { return b.getName() == arrow; })); };
+    const auto chooseCableSet = [&] (int set)
+    {
+        auto& menu = menuOpenedBy ([&] { e.showThemeMenu(); });
+        menus::choose (mouse, *menus::openSubMenu (mouse, menu, "Cable colours"), cableColourSets[(size_t) set].name);
+        ASSERT_EQ (currentCableWay, set);
+    };
+
+    struct Case
+    {
+        const char* what;
+        std::function<void()> play; // leaves the second look on screen, the first one step back
+        std::function<int()> lookOnScreen;
+        int first, second;
+    };
+    const auto roll = [&] (int finish)
+    {
+        advanceTheDiceTo (finish);
+        click (toolbarButton ("RANDOM"));
+    };
+    const Case cases[] = {
+        { "two finishes rolled by RANDOM", [&]
+          {
+              state().setProperty ("randTheme", true, nullptr);
+              roll (3);
+              roll (9);
+          },
+          [] { return currentThemeIndex; }, 3, 9 },
+        { "two cable colour sets around a REKNOB", [&]
+          {
+              chooseCableSet (2);
+              click (toolbarButton ("REKNOB"));
+              chooseCableSet (4);
+          },
+          [] { return currentCableWay; }, 2, 4 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        c.play();
+        ASSERT_EQ (c.lookOnScreen(), c.second);
+        ASSERT_TRUE (cablesInTheColoursOnScreen());
+
+        step ("Patch history back");
+        EXPECT_EQ (c.lookOnScreen(), c.first);
+        EXPECT_TRUE (cablesInTheColoursOnScreen());
+        step ("Patch history forward");
+        EXPECT_EQ (c.lookOnScreen(), c.second);
+        EXPECT_TRUE (cablesInTheColoursOnScreen());
+    }
+    saveSnapshot (e.getContent(), "history-step-cable-colours");
 }
 
 //==============================================================================

@@ -1,6 +1,7 @@
 #include "generators/ModulePresets.h"
 #include "support/PopupMenus.h"
 #include "support/TemporaryHome.h"
+#include <sys/stat.h>
 
 using namespace vexlor;
 using namespace vexlor::test;
@@ -163,23 +164,47 @@ TEST_F (ModulePresetMenu, theKnobsSavedUnderATypedNameAreOfferedUnderYoursWhileT
     saveSnapshot (menu, "menu-module-presets-yours");
 }
 
-TEST_F (ModulePresetMenu, aNameThatLeavesNoFileNameKeepsTheBoxOpenAndWritesNothing)
+// A blank name keeps the box open, ready for a name. A name that leaves no file name says which
+// name is refused and why, and keeps the box and the name as typed. Nothing is written.
+TEST_F (ModulePresetMenu, aNameThatLeavesNoFileNameKeepsTheBoxOpenWritesNothingAndSaysWhyUnlessItIsBlank)
 {
     auto& e = openFocused();
-    for (auto* typed : { "", "   ", "?*:", " / ", ".", " .. " })
+    const juce::String dots = "a name of dots alone names no file",
+                       characters = "file names cannot hold / \\ : * ? \" < > | or control characters, and the name holds nothing else";
+    const std::pair<const char*, juce::String> cases[] = { { "", {} },      { "   ", {} },  { "?*:", characters },
+                                                           { " / ", characters }, { ".", dots }, { " .. ", dots } };
+    for (const auto& [typed, reason] : cases)
     {
         SCOPED_TRACE (juce::String ("'") + typed + "'");
         auto& dialog = saveDialogFrom (openPresetMenuOf ("osc1"));
         keyboard::type (dialog, typed);
 
-        keyboard::press (dialog, juce::KeyPress (juce::KeyPress::returnKey));
-        EXPECT_EQ (e.getSavePresetDialog(), &dialog) << "Return keeps the box open";
-        EXPECT_TRUE (dialog.isCurrentlyModal());
+        // By Return, then by a click on Save.
+        for (int attempt = 0; attempt < 2; ++attempt)
+        {
+            if (attempt == 0)
+                keyboard::press (dialog, juce::KeyPress (juce::KeyPress::returnKey));
+            else
+                clickButton (dialog, "Save");
 
-        clickButton (dialog, "Save");
-        pumpMessages (50);
-        EXPECT_EQ (e.getSavePresetDialog(), &dialog) << "a click on Save keeps it open too";
-        EXPECT_TRUE (dialog.getTextEditor ("name")->hasKeyboardFocus (false)) << "ready for a name";
+            if (reason.isNotEmpty())
+            {
+                auto* warning = warningNamed ("Preset could not be saved");
+                ASSERT_NE (warning, nullptr);
+                EXPECT_TRUE (warning->getDescription().endsWith ("VEXLOR could not write \"" + juce::String (typed).trim() + "\" to "
+                                                                  + getModulePresetFolder ("osc").getFullPathName() + ": " + reason + "."))
+                    << warning->getDescription();
+                warning->exitModalState (0);
+            }
+            pumpMessages (50);
+            EXPECT_EQ (e.getSavePresetDialog(), &dialog) << "the box stays open";
+            EXPECT_TRUE (dialog.isCurrentlyModal());
+            EXPECT_EQ (dialog.getTextEditor ("name")->getText(), typed);
+        }
+        if (reason.isEmpty())
+        {
+            EXPECT_TRUE (dialog.getTextEditor ("name")->hasKeyboardFocus (false)) << "ready for a name";
+        }
 
         keyboard::press (dialog, juce::KeyPress (juce::KeyPress::escapeKey));
         EXPECT_TRUE (pumpUntil ([&] { return e.getSavePresetDialog() == nullptr; })) << "Escape closes it";
@@ -219,13 +244,20 @@ TEST_F (ModulePresetMenu, aSaveThatFailsSaysWhyAndKeepsTheDialogAndTheName)
     EXPECT_TRUE (listModulePresets ("osc").isEmpty());
 }
 
+// The name field keeps the keys it uses: the editor's full-screen keys do not fire from it.
 TEST_F (ModulePresetMenu, cancelAndEscapeWriteNothingEvenWithAGoodName)
 {
-    auto& e = openFocused();
+    auto& e = openInResizableWindow();
+    ASSERT_TRUE (keyboard::focusWindowOf (e));
     for (const bool byMouse : { true, false })
     {
         auto& dialog = saveDialogFrom (openPresetMenuOf ("osc1"));
-        keyboard::type (dialog, "Keeper");
+        keyboard::type (dialog, "Kee");
+        for (const auto& key : { juce::KeyPress ('f', juce::ModifierKeys::ctrlModifier, 0), juce::KeyPress (juce::KeyPress::F11Key) })
+            keyboard::press (dialog, key);
+        keyboard::type (dialog, "per");
+        EXPECT_FALSE (resizableWindow->isFullScreen());
+        EXPECT_EQ (dialog.getTextEditor ("name")->getText(), "Keeper");
         if (byMouse)
             clickButton (dialog, "Cancel");
         else
@@ -262,6 +294,37 @@ TEST_F (ModulePresetMenu, aMatchingUserPresetIsTickedAppliedAndDeletedThroughThe
     EXPECT_FALSE (after.contains ("Warm"));
     EXPECT_FALSE (after.contains ("Delete \"Warm\""));
     EXPECT_TRUE (menus::tickedIn (*menus::waitForMenu()).isEmpty());
+}
+
+// YOURS offers only the preset files a read would not refuse by their kind and size. One that a
+// read still refuses when it is chosen (bytes that are no text) changes no knob and says why.
+TEST_F (ModulePresetMenu, yoursOffersOnlyReadablePresetsAndOneThatStillFailsSaysWhy)
+{
+    writeModulePreset ("osc", "Warm", { { ".timbre", 4.5f } });
+    const auto folder = getModulePresetFolder ("osc");
+    ASSERT_EQ (mkfifo (folder.getChildFile ("A pipe.txt").getFullPathName().toRawUTF8(), 0600), 0);
+    ASSERT_TRUE (folder.getChildFile ("A giant.txt").replaceWithText (juce::String::repeatedString (".timbre=1\r\n", 8000)));
+    const char notText[] = ".timbre=3\r\n.sym=\xF9";
+    ASSERT_TRUE (folder.getChildFile ("Bytes.txt").replaceWithData (notText, sizeof (notText) - 1));
+    scramble ("osc1", 5);
+    const auto before = knobsOf ("osc1");
+    openFocused();
+
+    auto& menu = openPresetMenuOf ("osc1");
+    const auto texts = menus::textsOf (menu);
+    EXPECT_EQ (texts.indexOf ("Bytes"), texts.indexOf ("YOURS") + 1);
+    EXPECT_EQ (texts.indexOf ("Warm"), texts.indexOf ("YOURS") + 2);
+    EXPECT_FALSE (texts.contains ("A pipe") || texts.contains ("A giant"));
+
+    menus::choose (mouse, menu, "Bytes");
+    auto* warning = warningNamed ("Preset could not be loaded");
+    ASSERT_NE (warning, nullptr);
+    EXPECT_TRUE (warning->getDescription().endsWith ("VEXLOR could not read \"Bytes\" from " + folder.getFullPathName()
+                                                      + ": it holds bytes that are not text."))
+        << warning->getDescription();
+    saveSnapshot (*warning, "preset-load-failed");
+    warning->exitModalState (0);
+    EXPECT_TRUE (knobsOf ("osc1") == before);
 }
 
 TEST_F (ModulePresetMenu, copiedSettingsPasteOntoAnotherModuleOfTheTypeThroughTheSystemClipboard)

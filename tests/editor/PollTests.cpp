@@ -1,4 +1,7 @@
 #include "engine/FactoryPatches.h"
+#include "engine/PatchFiles.h"
+#include "generators/Morpher.h"
+#include "generators/ProgramSlots.h"
 #include "modules/AllModules.h"
 #include "panels/IrisGatePanel.h"
 #include "panels/ThrusterArrayPanel.h"
@@ -6,6 +9,7 @@
 #include "support/EditorFixture.h"
 #include "support/PanelChecks.h"
 #include "support/RepaintRecorder.h"
+#include "support/TemporaryHome.h"
 
 using namespace vexlor;
 using namespace vexlor::test;
@@ -549,4 +553,49 @@ TEST_F (Poll, withFlowOnOnlyTheSignalsThatMovedAreDrawnAgainAndOnlyAlongTheirCab
     overlay().animateSignals = false;
     t.peak[2].store (5.0f);
     EXPECT_TRUE (repaintedByATick().isEmpty());
+}
+
+// A program slot whose patch file cannot be read is emptied for a fresh roll, the patch plays on,
+// and the poll tells the player once.
+TEST_F (Poll, aSlotWhosePatchCannotBeReadIsToldOnce)
+{
+    TemporaryHome home;
+    const auto file = getPatchesFolder().getChildFile ("My Patches/Bytes.k500v");
+    const char notText[] = "<PARAMS patchName=\"\xF9\"/>";
+    ASSERT_TRUE (file.getParentDirectory().createDirectory() && file.replaceWithData (notText, sizeof (notText) - 1));
+
+    openOnTheDefaultPatch();
+    storeProgramSlot (*processor, 2, "l:" + file.getFullPathName());
+    const auto before = processor->createStateXml()->toString();
+    auto& computer = *processor->programComputers.module[0];
+    computer.activeSlot.store (2);
+    computer.changeCount.fetch_add (1);
+    processor->getMorpher().timerCallback();
+    tick();
+
+    const juce::String title = "Program slot could not be loaded";
+    auto* warning = warningNamed (title);
+    ASSERT_NE (warning, nullptr);
+    EXPECT_TRUE (warning->getDescription().endsWith ("Slot 3 holds \"Bytes\", which could not be read: it holds bytes that are not text. "
+                                                      "It rolls a fresh patch on its next visit."))
+        << warning->getDescription();
+    saveSnapshot (*warning, "program-slot-unreadable");
+    warning->exitModalState (0);
+
+    const auto warnings = [&]
+    {
+        int count = 0;
+        for (int i = 0; i < juce::Desktop::getInstance().getNumComponents(); ++i)
+            if (auto* alert = dynamic_cast<juce::AlertWindow*> (juce::Desktop::getInstance().getComponent (i)); alert != nullptr && alert->getName() == title)
+                ++count;
+        return count;
+    };
+    ASSERT_TRUE (pumpUntil ([&] { return warnings() == 0; }));
+    tick (3);
+    pumpMessages (50);
+    EXPECT_EQ (warnings(), 0) << "said once";
+
+    EXPECT_EQ (state()["prgSlot2"].toString(), "");
+    state().setProperty ("prgSlot2", "l:" + file.getFullPathName(), nullptr);
+    EXPECT_EQ (processor->createStateXml()->toString(), before) << "the patch plays on";
 }

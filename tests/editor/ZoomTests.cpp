@@ -8,32 +8,6 @@ namespace
 {
 struct Zoom : EditorFixture
 {
-    std::unique_ptr<juce::DocumentWindow> resizableWindow;
-
-    void TearDown() override
-    {
-        if (resizableWindow != nullptr)
-            resizableWindow->clearContentComponent();
-        resizableWindow.reset();
-        EditorFixture::TearDown();
-    }
-
-    // The editor as the stand-alone application shows it: the content of a resizable window that
-    // draws its own title bar and border around it and resizes to fit it, centred on the display.
-    VexlorEditor& openInResizableWindow()
-    {
-        editor = std::make_unique<VexlorEditor> (*processor);
-        resizableWindow = std::make_unique<juce::DocumentWindow> (
-            "VEXLOR", juce::Colours::black, juce::DocumentWindow::minimiseButton | juce::DocumentWindow::closeButton);
-        resizableWindow->setResizable (true, false);
-        resizableWindow->setContentNonOwned (editor.get(), true);
-        resizableWindow->centreWithSize (resizableWindow->getWidth(), resizableWindow->getHeight());
-        resizableWindow->addToDesktop();
-        resizableWindow->setVisible (true);
-        pumpMessages (20);
-        return *editor;
-    }
-
     // Clicks a toolbar button with the mouse, first scrolling the editor to it when the zoomed
     // toolbar is wider than the editor.
     void click (const juce::String& text)

@@ -1,7 +1,11 @@
+#include "engine/OutsideFiles.h"
 #include "generators/GlobalSettings.h"
 #include "generators/ModulePresets.h"
 #include "generators/ModuleText.h"
+#include "generators/Morpher.h"
+#include "generators/ProgramSlots.h"
 #include "support/LibraryFixture.h"
+#include <cerrno>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,8 +14,9 @@ using namespace vexlor;
 namespace
 {
 // Files and texts as a hostile user, another program on the desktop or a damaged disk leave them,
-// met by every reader and writer of the player's files: the presets the preset buttons read twice
-// a second, the patch library's hints and loads, pasted text, the settings file and the saves.
+// met by every reader and writer of the player's files: the lists that offer them (the preset
+// menu's, the library's, the slot menu's), the presets the preset buttons read twice a second, the
+// patch library's hints and loads, a program slot, pasted text, the settings file and the saves.
 struct HostileFiles : test::LibraryFixture
 {
     juce::File oscPresets = getModulePresetFolder ("osc");
@@ -59,20 +64,40 @@ struct HostileFiles : test::LibraryFixture
         return file;
     }
 
-    // Every reader of a preset file: the name the button shows and the preset applied to osc1.
-    void readPreset (const juce::String& name)
+    // Every reader of a preset file: the list (which offers only what a read would not refuse by
+    // kind and size), the name the button shows, and the preset applied to osc1, refused with the
+    // reason the player is told.
+    void readPreset (const juce::String& name, const juce::String& reason, bool listed = false)
     {
-        EXPECT_TRUE (readModulePreset ("osc", name).empty()) << name;
+        EXPECT_EQ (listModulePresets ("osc").contains (name), listed) << name;
+        ModuleSettings knobs;
+        EXPECT_EQ (readModulePreset ("osc", name, knobs).getErrorMessage(), reason) << name;
+        EXPECT_TRUE (knobs.empty()) << name;
         EXPECT_EQ (presetNameFor (*processor, "osc1", "osc"), "Custom");
         processor->setModuleParameterValues ("osc1", readModulePreset ("osc", name));
     }
 
-    // Every reader of a library patch file: the library's hint, reading and loading.
-    void readPatch (const juce::File& file)
+    // Every reader of a library patch file: the library's and the slot menu's lists, the hint,
+    // reading, loading, and a program slot given the file, which says so once and empties itself.
+    void readPatch (const juce::File& file, const juce::String& reason, bool listed = false)
     {
-        EXPECT_EQ (readPatchFileRoot (file), nullptr) << file.getFileName();
-        EXPECT_EQ (readPatchFile (file), nullptr) << file.getFileName();
-        EXPECT_FALSE (loadLibraryPatch (*processor, file, {})) << file.getFileName();
+        const auto name = file.getFileNameWithoutExtension();
+        EXPECT_EQ (listPatchFiles (file.getParentDirectory().getFileName()).contains (file), listed) << name;
+        EXPECT_EQ (buildSlotMenu (0).libraryFiles.contains (file), listed) << name;
+        EXPECT_EQ (readPatchFileRoot (file), nullptr) << name;
+        std::unique_ptr<juce::XmlElement> xml;
+        EXPECT_EQ (readPatchFile (file, xml).getErrorMessage(), reason) << name;
+        EXPECT_EQ (xml, nullptr) << name;
+        EXPECT_EQ (loadLibraryPatch (*processor, file, {}).getErrorMessage(), reason) << name;
+
+        auto& morpher = processor->getMorpher();
+        storeProgramSlot (*processor, 7, "l:" + file.getFullPathName());
+        morpher.loadSlot (7);
+        EXPECT_EQ (morpher.unreadSlots, juce::StringArray ("Slot 8 holds \"" + name + "\", which could not be read: " + reason
+                                                           + ". It rolls a fresh patch on its next visit."));
+        EXPECT_EQ (state()[programSlotKey (7)].toString(), "");
+        morpher.unreadSlots.clear();
+        state().removeProperty (programSlotKey (7), nullptr);
     }
 
     // Opens the settings as the program does, after the check: true when the file was moved aside,
@@ -102,18 +127,19 @@ juce::String settingsText (const juce::String& values) { return "<?xml version=\
 TEST_F (HostileFiles, everyReaderAndWriterRefusesThemCleanly)
 {
     const auto emoji = juce::String::repeatedString (juce::String::charToString (0x1f3b9), 100);
+    const juce::String dots = "a name of dots alone names no file";
 
     struct Case
     {
         const char* what;
         std::function<juce::StringArray()> meet; // what each refused save said
-        bool savesFail = false;
+        juce::StringArray said {};
     };
     // A file that is no regular file, made in the place of a preset, a patch and the settings.
     const auto inEveryPlace = [&] (const std::function<juce::File (const juce::File&)>& make, const juce::String& name)
     {
-        readPreset (make (oscPresets.getChildFile (name + ".txt")).getFileNameWithoutExtension());
-        readPatch (make (myPatches.getChildFile (name + ".k500v")));
+        readPreset (make (oscPresets.getChildFile (name + ".txt")).getFileNameWithoutExtension(), "it is not a plain file");
+        readPatch (make (myPatches.getChildFile (name + ".k500v")), "it is not a plain file");
         make (settingsFile);
         EXPECT_TRUE (settingsSetAside (std::nullopt)) << "the settings";
         return juce::StringArray();
@@ -123,8 +149,9 @@ TEST_F (HostileFiles, everyReaderAndWriterRefusesThemCleanly)
         { "a link to a device", [&] { return inEveryPlace (linkToADevice, "Zero"); } },
         { "a huge file", [&]
           {
-              readPreset (ofSize (oscPresets.getChildFile ("Huge.txt"), ".timbre=1", 115 << 20).getFileNameWithoutExtension());
-              readPatch (ofSize (myPatches.getChildFile ("Huge.k500v"), "<PARAMS patchIdea='x'/>", 200 << 20));
+              readPreset (ofSize (oscPresets.getChildFile ("Huge.txt"), ".timbre=1", 115 << 20).getFileNameWithoutExtension(),
+                          "it is larger than 64 KB");
+              readPatch (ofSize (myPatches.getChildFile ("Huge.k500v"), "<PARAMS patchIdea='x'/>", 200 << 20), "it is larger than 8 MB");
               return juce::StringArray();
           } },
         { "a long line", [&]
@@ -142,8 +169,11 @@ TEST_F (HostileFiles, everyReaderAndWriterRefusesThemCleanly)
               const auto clipboard = juce::String::fromUTF8 ("kzta-module:osc\n\xF9", 17); // as JUCE's X11 clipboard makes it
               EXPECT_FALSE (isModuleTextFor (clipboard, "osc"));
               EXPECT_FALSE (pasteModuleText (*processor, "osc1", clipboard));
-              readPreset (withBytes (oscPresets.getChildFile ("Broken.txt"), rawBytes (".timbre=3\r\n.sym=\xF9")).getFileNameWithoutExtension());
-              readPatch (withBytes (myPatches.getChildFile ("Broken.k500v"), rawBytes ("<PARAMS\xF9/>")));
+              // Only a read finds such bytes: the lists offer the files, and choosing one says why.
+              const auto notText = "it holds bytes that are not text";
+              readPreset (withBytes (oscPresets.getChildFile ("Broken.txt"), rawBytes (".timbre=3\r\n.sym=\xF9")).getFileNameWithoutExtension(),
+                          notText, true);
+              readPatch (withBytes (myPatches.getChildFile ("Broken.k500v"), rawBytes ("<PARAMS\xF9/>")), notText, true);
               const auto badSettings = rawBytes ("<PROPERTIES><VALUE name=\"x\" val=\"\xF9\"/></PROPERTIES>");
               withBytes (settingsFile, badSettings);
               EXPECT_TRUE (settingsSetAside (badSettings)) << "the settings";
@@ -153,11 +183,46 @@ TEST_F (HostileFiles, everyReaderAndWriterRefusesThemCleanly)
           {
               juce::StringArray said;
               for (auto* name : { ".", ".." })
-                  said.add (writeModulePreset ("osc", name, { { ".timbre", 2.0f } }).getErrorMessage());
+                  said.addArray ({ writeModulePreset ("osc", name, { { ".timbre", 2.0f } }).getErrorMessage(),
+                                   saveRunningPatch (*processor, "My Patches", name).getErrorMessage() });
               withBytes (oscPresets.getChildFile ("..txt"), bytesOf (".timbre=2")); // left by an earlier version
               EXPECT_EQ (listModulePresets ("osc").indexOf ("."), -1) << "a name no reader takes is not offered";
               return said;
-          }, true },
+          }, { dots, dots, dots, dots } },
+        { "reads that are interrupted or broken off", [&]
+          {
+              // As on a network home: reads interrupted before they get a byte, reads that get a few
+              // bytes at a time, and one that stops as if the file ended. Good files read whole.
+              const auto expected = readModulePreset ("osc", "Keep");
+              std::unique_ptr<juce::XmlElement> patch;
+              const auto good = bytesOf (settingsText ("<VALUE name=\"loadWithSavedLook\" val=\"0\"/>"));
+              withBytes (settingsFile, good);
+
+              static int reads;
+              reads = 0;
+              outside::systemRead = [] (int descriptor, void* into, size_t bytes) -> ssize_t
+              {
+                  if (++reads % 3 == 1)
+                  {
+                      errno = EINTR;
+                      return -1;
+                  }
+                  return reads == 5 ? 0 : ::read (descriptor, into, std::min (bytes, (size_t) 7));
+              };
+              EXPECT_TRUE (readModulePreset ("osc", "Keep") == expected);
+              EXPECT_EQ (readPatchFile (keptPatch, patch).getErrorMessage(), "");
+              EXPECT_TRUE (patch != nullptr && patch->isEquivalentTo (juce::parseXML (keptPatch).get(), false));
+              EXPECT_EQ (setAsideUnreadableSettings (settingsFile), juce::File()) << "a good settings file stays";
+              EXPECT_FALSE (createGlobalSettingsFile()->getBoolValue ("loadWithSavedLook", true));
+
+              // A file whose reads never reach its end is judged, and says why.
+              outside::systemRead = [] (int, void*, size_t) -> ssize_t { return 0; };
+              ModuleSettings knobs;
+              const auto said = readModulePreset ("osc", "Keep", knobs).getErrorMessage();
+              outside::systemRead = ::read;
+              settingsFile.deleteFile();
+              return juce::StringArray (said);
+          }, { "it could not be read to its end" } },
         { "nested settings", [&]
           {
               // Deep in the file, and deep in a value that is read as XML again.
@@ -174,7 +239,7 @@ TEST_F (HostileFiles, everyReaderAndWriterRefusesThemCleanly)
         { "an oversized patch", [&]
           {
               const auto patch = processor->createStateXml()->toString();
-              readPatch (ofSize (myPatches.getChildFile ("Large.k500v"), patch, (8 << 20) + 1));
+              readPatch (ofSize (myPatches.getChildFile ("Large.k500v"), patch, (8 << 20) + 1), "it is larger than 8 MB");
               return juce::StringArray();
           } },
         { "an unwritable folder or name", [&]
@@ -187,7 +252,26 @@ TEST_F (HostileFiles, everyReaderAndWriterRefusesThemCleanly)
                                          saveRunningPatch (*processor, "My Patches", "Deep Space").getErrorMessage(),
                                          writeModulePreset ("osc", emoji, { { ".timbre", 2.0f } }).getErrorMessage(),
                                          saveRunningPatch (*processor, "FX", emoji).getErrorMessage() };
-          }, true },
+          }, { "\"env\" is a file, not a folder", "\"My Patches\" is a file, not a folder", "File name too long", "File name too long" } },
+        { "the library's own folders as files", [&]
+          {
+              // Both roots are moved aside for the row, and back after it.
+              const auto presetsRoot = oscPresets.getParentDirectory();
+              const auto presetsAside = presetsRoot.getSiblingFile ("presets aside"), patchesAside = patches.getSiblingFile ("patches aside");
+              EXPECT_TRUE (presetsRoot.moveFileTo (presetsAside) && patches.moveFileTo (patchesAside));
+              withBytes (presetsRoot, bytesOf ("in the way"));
+              withBytes (patches, bytesOf ("in the way"));
+
+              EXPECT_TRUE (listModulePresets ("osc").isEmpty());
+              EXPECT_TRUE (patchFolders().isEmpty());
+              const juce::StringArray said { writeModulePreset ("osc", "Bell", { { ".timbre", 2.0f } }).getErrorMessage(),
+                                             saveRunningPatch (*processor, "", "Cannot Save Me").getErrorMessage(),
+                                             ensurePatchFolders().getErrorMessage() };
+
+              EXPECT_TRUE (presetsRoot.deleteFile() && patches.deleteFile());
+              EXPECT_TRUE (presetsAside.moveFileTo (presetsRoot) && patchesAside.moveFileTo (patches));
+              return said;
+          }, { "\"Module Presets\" is a file, not a folder", "\"Patches\" is a file, not a folder", "\"Patches\" is a file, not a folder" } },
     };
 
     // A readable settings file stays where it is, as it was.
@@ -201,10 +285,7 @@ TEST_F (HostileFiles, everyReaderAndWriterRefusesThemCleanly)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
-        const auto said = c.meet();
-        EXPECT_EQ (said.size() > 0, c.savesFail);
-        for (const auto& reason : said)
-            EXPECT_TRUE (reason.isNotEmpty()) << "a refused save says why";
+        EXPECT_EQ (c.meet(), c.said) << "each refused save says why";
         EXPECT_EQ (playersWork(), before);
         EXPECT_EQ (processor->getUndoHistory().size(), 0);
     }

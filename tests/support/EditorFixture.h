@@ -16,6 +16,7 @@ struct EditorFixture : ::testing::Test
     std::unique_ptr<VexlorProcessor> processor = std::make_unique<VexlorProcessor>();
     std::unique_ptr<VexlorEditor> editor;
     std::unique_ptr<TestWindow> window;
+    std::unique_ptr<juce::DocumentWindow> resizableWindow;
     Mouse mouse;
 
     // The processor is marked as opened before, so the editor opens on the default patch instead
@@ -48,10 +49,29 @@ struct EditorFixture : ::testing::Test
         return *editor;
     }
 
+    // The editor as the stand-alone application shows it: the content of a resizable window that
+    // draws its own title bar and border around it and resizes to fit it, centred on the display.
+    VexlorEditor& openInResizableWindow()
+    {
+        editor = std::make_unique<VexlorEditor> (*processor);
+        resizableWindow = std::make_unique<juce::DocumentWindow> (
+            "VEXLOR", juce::Colours::black, juce::DocumentWindow::minimiseButton | juce::DocumentWindow::closeButton);
+        resizableWindow->setResizable (true, false);
+        resizableWindow->setContentNonOwned (editor.get(), true);
+        resizableWindow->centreWithSize (resizableWindow->getWidth(), resizableWindow->getHeight());
+        resizableWindow->addToDesktop();
+        resizableWindow->setVisible (true);
+        pumpMessages (20);
+        return *editor;
+    }
+
     void close()
     {
         if (editor != nullptr)
             editor->removeComponentListener (&windowFollowsEditor);
+        if (resizableWindow != nullptr)
+            resizableWindow->clearContentComponent();
+        resizableWindow.reset();
         window.reset();
         editor.reset();
     }
