@@ -222,7 +222,7 @@ void LibraryBrowser::paint (juce::Graphics& g)
     for (int c = 0; c < categories.size(); ++c)
     {
         const auto x = columnPitch * c;
-        g.setColour (accent);
+        g.setColour (vexlor::readableTextOn (background, accent));
         g.setFont (juce::Font (11.0f, juce::Font::bold));
         g.drawText (categories[c], 12 + x, 40, 158, 18, juce::Justification::centredLeft, true);
 
@@ -255,7 +255,7 @@ void LibraryBrowser::paint (juce::Graphics& g)
                 const juce::Rectangle<float> badge ((float) (134 + x), (float) cell.getY() + 2.0f, 38.0f, 14.0f);
                 g.setColour (accent);
                 g.fillRoundedRectangle (badge, 3.0f);
-                g.setColour (juce::Colours::white);
+                g.setColour (vexlor::readableTextOn (accent, juce::Colours::white));
                 g.setFont (juce::Font (9.0f, juce::Font::bold));
                 g.drawText ("LOAD", badge, juce::Justification::centred);
             }
