@@ -161,11 +161,10 @@ void LibraryBrowser::confirmDelete (const juce::File& file)
     juce::PopupMenu menu;
     menu.addItem (1, "Delete \"" + file.getFileNameWithoutExtension() + "\"");
 
-    // The menu belongs where the box is, so it scales with the editor.
-    auto* box = findParentComponentOfClass<juce::CallOutBox>();
+    // On the screen above the box, at the pointer, with the box's look and the pop-ups' size.
+    menu.setLookAndFeel (&getLookAndFeel());
     const juce::Component::SafePointer<LibraryBrowser> self (this);
-    menu.showMenuAsync (juce::PopupMenu::Options().withParentComponent (box != nullptr ? box->getParentComponent() : nullptr)
-                                                 .withMousePosition(),
+    menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (this).withMousePosition(),
                         [self, file] (int chosen)
                         {
                             if (chosen != 1 || self == nullptr)

@@ -113,6 +113,20 @@ void VexlorLookAndFeel::drawButtonText (juce::Graphics& g, juce::TextButton& but
                       narrowest);
 }
 
+bool VexlorLookAndFeel::shouldPopupMenuScaleWithTargetComponent (const juce::PopupMenu::Options& options)
+{
+    const auto* target = options.getTargetComponent();
+    return target != nullptr && juce::Component::getApproximateScaleFactorForComponent (target) > 1.0f;
+}
+
+juce::Font VexlorLookAndFeel::getSliderPopupFont (juce::Slider& slider)
+{
+    // JUCE draws the bubble at the knob's scale: below 1 the font grows by as much.
+    const auto font = LookAndFeel_V4::getSliderPopupFont (slider);
+    const auto scale = juce::Component::getApproximateScaleFactorForComponent (&slider);
+    return scale > 0.0f && scale < 1.0f ? font.withHeight (font.getHeight() / scale) : font;
+}
+
 juce::Colour knobCapColour (int capRole)
 {
     switch (capRole)

@@ -327,11 +327,17 @@ TEST_F (EditorWindow, theFlowButtonAndTheCableLayerOpenAsTheStateSays)
 // takes: this suite runs alone.
 TEST_F (Tooltips, aTooltipAppearsOverAHoveredButtonWhileTheEditorIsOpen)
 {
+    // The editor's tooltips show on the screen, above its window and its call-outs alike.
+    const auto shownTip = []() -> juce::TooltipWindow*
+    {
+        auto& desktop = juce::Desktop::getInstance();
+        for (int i = 0; i < desktop.getNumComponents(); ++i)
+            if (auto* tip = dynamic_cast<juce::TooltipWindow*> (desktop.getComponent (i)); tip != nullptr && tip->isVisible())
+                return tip;
+        return nullptr;
+    };
     auto& e = open();
-    auto tooltips = childrenOf<juce::TooltipWindow> (e);
-    ASSERT_EQ (tooltips.size(), 1u) << "the editor shows its own tooltips";
-    auto& tooltip = *tooltips.front();
-    EXPECT_FALSE (tooltip.isVisible());
+    EXPECT_EQ (shownTip(), nullptr);
     ASSERT_TRUE (pumpUntil ([&]
     {
         e.getPeer()->grabFocus();
@@ -352,12 +358,15 @@ TEST_F (Tooltips, aTooltipAppearsOverAHoveredButtonWhileTheEditorIsOpen)
     auto& quickSave = button ("QUICK SAVE");
     juce::Desktop::setMousePosition (quickSave.localPointToGlobal (quickSave.getLocalBounds().getCentre()));
     mouse.move (quickSave, quickSave.getLocalBounds().getCentre().toFloat());
-    ASSERT_TRUE (pumpUntil ([&] { return tooltip.isVisible(); }));
+    ASSERT_TRUE (pumpUntil ([&] { return shownTip() != nullptr; }));
+    auto& tooltip = *shownTip();
 
-    // The tip shown is the button's: the window is as large as that text makes it.
+    // The tip shown is the button's: the window is as large as that text makes it, unzoomed, and
+    // on the display.
     const auto tip = quickSave.getTooltip();
+    const auto display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->userArea;
     EXPECT_EQ (tip, "Generate a new name and save this patch to My Patches.");
-    EXPECT_EQ (tooltip.getLookAndFeel().getTooltipBounds (tip, {}, e.getLocalBounds()).getWidth(), tooltip.getWidth());
-    EXPECT_TRUE (e.getLocalBounds().contains (tooltip.getBounds()));
-    saveSnapshot (e, "editor-quick-save-tooltip");
+    EXPECT_NEAR (tooltip.getLookAndFeel().getTooltipBounds (tip, {}, display).getWidth(), tooltip.getWidth(), 1);
+    EXPECT_TRUE (display.contains (tooltip.getScreenBounds()));
+    saveScreenSnapshot ("editor-quick-save-tooltip", e.getScreenBounds().getUnion (tooltip.getScreenBounds()));
 }

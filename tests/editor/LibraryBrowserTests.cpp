@@ -111,7 +111,7 @@ TEST_F (LibraryBrowsing, opensOnTheLibraryWithTheRunningPatchsNameAndMyPatchesCh
     EXPECT_EQ (browser.nameEditor.getText(), "Amber Relay");
     EXPECT_EQ (browser.categoryBox.getText(), "My Patches");
     EXPECT_TRUE (browser.lookToggle.getToggleState());
-    EXPECT_EQ (box()->getParentComponent(), &editor->getContent());
+    EXPECT_TRUE (box()->isOnDesktop());
 
     // Files sorted by name ignoring case; empty columns say so.
     ASSERT_EQ (browser.files[1].size(), 2);
@@ -131,7 +131,7 @@ TEST_F (LibraryBrowsing, opensOnTheLibraryWithTheRunningPatchsNameAndMyPatchesCh
     EXPECT_LE (colourDistance (hovered.getPixelAt (cell.getX() + 2, cell.getY() + 2),
                                background.overlaidWith (juce::Colours::white.withAlpha (0.1f))), 2);
     EXPECT_LE (colourDistance (hovered.getPixelAt (cell.getX() + 128, cell.getY() + 3), currentTheme.accent), 2);
-    saveSnapshot (*editor, "library-browser-open");
+    saveScreenSnapshot ("library-browser-open");
 }
 
 TEST_F (LibraryBrowsing, withoutAMyPatchesFolderTheCategoryBoxOpensOnTheFirstCategory)

@@ -146,6 +146,39 @@ juce::Image saveSnapshot (juce::Component& component, const juce::String& name)
         ADD_FAILURE() << "could not write " << file.getFullPathName();
     return image;
 }
+
+juce::Image saveScreenSnapshot (const juce::String& name, juce::Rectangle<int> area)
+{
+    auto& desktop = juce::Desktop::getInstance();
+    if (area.isEmpty())
+        area = desktop.getDisplays().getPrimaryDisplay()->totalArea;
+
+    juce::Image screen (juce::Image::RGB, area.getWidth(), area.getHeight(), true);
+    {
+        juce::Graphics g (screen);
+        // The desktop lists its windows from the back to the front.
+        for (int i = 0; i < desktop.getNumComponents(); ++i)
+        {
+            auto* window = desktop.getComponent (i);
+            if (! window->isVisible())
+                continue;
+            const auto scale = window->getDesktopScaleFactor() / desktop.getGlobalScaleFactor();
+            const auto picture = window->createComponentSnapshot (window->getLocalBounds(), true, scale);
+            const auto at = window->localPointToGlobal (juce::Point<int>()) - area.getPosition();
+            g.drawImageAt (picture, at.x, at.y);
+        }
+    }
+
+    const auto file = snapshotFolder().getChildFile (name + ".png");
+    snapshotFolder().createDirectory();
+    file.deleteFile();
+    juce::FileOutputStream out (file);
+    juce::PNGImageFormat png;
+    if (! out.openedOk() || ! png.writeImageToStream (screen, out))
+        ADD_FAILURE() << "could not write " << file.getFullPathName();
+    return screen;
+}
+
 int colourDistance (juce::Colour a, juce::Colour b)
 {
     return juce::jmax (std::abs ((int) a.getRed() - (int) b.getRed()), std::abs ((int) a.getGreen() - (int) b.getGreen()),
