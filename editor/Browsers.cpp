@@ -18,7 +18,9 @@ using SafeEditor = juce::Component::SafePointer<VexlorEditor>;
 void VexlorEditor::showCallOut (std::unique_ptr<juce::Component> shown, const juce::Component& button)
 {
     // The box lives on the screen rather than inside the zoomed content, so that its text keeps
-    // the pop-ups' size whatever the zoom and the box may reach past the editor's window.
+    // the pop-ups' size whatever the zoom and the box may reach past the editor's window. A tip
+    // still showing goes: the next one opens in a window of its own, in front of the box.
+    tooltipWindow.hideTip();
     auto& shownNow = *shown;
     shownNow.setTransform (juce::AffineTransform::scale ((float) popUpScale()));
     const auto target = button.getScreenBounds();

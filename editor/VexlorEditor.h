@@ -350,8 +350,16 @@ private:
     juce::Viewport outerViewport;
     juce::Component zoomHolder;
 
-    // Shows the tooltips of the editor and of its call-outs, unzoomed, on the screen above both.
-    juce::TooltipWindow tooltipWindow { nullptr };
+    // Shows the tooltips of the editor and of its call-outs on the screen, above both, at the
+    // pop-ups' size: JUCE would draw a tip at the scale of the component it is about.
+    struct Tooltips : juce::TooltipWindow
+    {
+        Tooltips() : juce::TooltipWindow (nullptr) {}
+        float getDesktopScaleFactor() const override
+        {
+            return std::max (juce::TooltipWindow::getDesktopScaleFactor(), juce::Desktop::getInstance().getGlobalScaleFactor());
+        }
+    } tooltipWindow;
 
     // The call-out boxes open on the screen; they close with the editor.
     std::vector<juce::Component::SafePointer<juce::CallOutBox>> openCallOuts;

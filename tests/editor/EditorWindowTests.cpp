@@ -368,5 +368,38 @@ TEST_F (Tooltips, aTooltipAppearsOverAHoveredButtonWhileTheEditorIsOpen)
     EXPECT_EQ (tip, "Generate a new name and save this patch to My Patches.");
     EXPECT_NEAR (tooltip.getLookAndFeel().getTooltipBounds (tip, {}, display).getWidth(), tooltip.getWidth(), 1);
     EXPECT_TRUE (display.contains (tooltip.getScreenBounds()));
+    EXPECT_LT (e.getZoom(), 1.0);
+    EXPECT_GE (tooltip.localAreaToGlobal (tooltip.getLocalBounds()).getWidth(), tooltip.getWidth()) << "the tip is not zoomed out";
     saveScreenSnapshot ("editor-quick-save-tooltip", e.getScreenBounds().getUnion (tooltip.getScreenBounds()));
+
+    // A control of a call-out box has its tip shown in front of the box.
+    e.showRepatchOptions();
+    juce::Slider* density = nullptr;
+    ASSERT_TRUE (pumpUntil ([&]
+    {
+        auto& desktop = juce::Desktop::getInstance();
+        for (int i = 0; i < desktop.getNumComponents() && density == nullptr; ++i)
+            if (auto* box = dynamic_cast<juce::CallOutBox*> (desktop.getComponent (i)); box != nullptr && box->getNumChildComponents() > 0)
+                for (auto* slider : childrenOf<juce::Slider> (*box->getChildComponent (0)))
+                    if (slider->getName() == "Cable density")
+                        density = slider;
+        return density != nullptr && density->isShowing();
+    }));
+    juce::Desktop::setMousePosition (density->localPointToGlobal (density->getLocalBounds().getCentre()));
+    mouse.move (*density, density->getLocalBounds().getCentre().toFloat());
+    ASSERT_TRUE (pumpUntil ([&] { return shownTip() != nullptr && shownTip()->getTipFor (*density) == density->getTooltip(); }));
+    // The desktop lists its windows from the back to the front.
+    const auto place = [] (juce::Component* onScreen)
+    {
+        auto& desktop = juce::Desktop::getInstance();
+        for (int i = 0; i < desktop.getNumComponents(); ++i)
+            if (desktop.getComponent (i) == onScreen)
+                return i;
+        return -1;
+    };
+    auto* box = density->findParentComponentOfClass<juce::CallOutBox>();
+    EXPECT_GT (place (shownTip()), place (box)) << "the tip lies in front of the box";
+    saveScreenSnapshot ("repatch-options-tooltip", box->getScreenBounds().getUnion (shownTip()->getScreenBounds()));
+    box->dismiss();
+    pumpUntil ([&] { return ! box->isShowing(); });
 }

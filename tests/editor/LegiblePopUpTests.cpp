@@ -27,6 +27,15 @@ struct Shown
 // pop-ups open one at a time; each is read, then closed.
 struct LegiblePopUps : CallOutFixture
 {
+    // The X pointer, moved for the tooltip, goes back to the corner of the whole screen at the end.
+    struct PointerBackInTheCorner
+    {
+        ~PointerBackInTheCorner()
+        {
+            const auto area = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->totalArea;
+            juce::Desktop::setMousePosition (area.getBottomRight() - juce::Point<int> (1, 1));
+        }
+    } pointerBackInTheCorner;
     DisplayStandIn laptop { 1366, 768 };
 
     void SetUp() override
@@ -101,6 +110,17 @@ struct LegiblePopUps : CallOutFixture
                   if (bubble != nullptr)
                       bubble->setComponentEffect (nullptr);
                   return Shown { bubble, bubble, [this, &knob, centre] { mouse.release (knob, centre); } };
+              } },
+            { "tooltip", [this]
+              {
+                  // JUCE waits for a tip where the X pointer rests, as well as the mouse the window is sent.
+                  auto& quickSave = button ("QUICK SAVE");
+                  const auto centre = quickSave.getLocalBounds().getCentre();
+                  juce::Desktop::setMousePosition (quickSave.localPointToGlobal (centre));
+                  mouse.move (quickSave, centre.toFloat());
+                  juce::TooltipWindow* tip = nullptr;
+                  pumpUntil ([&tip, this] { return (tip = find<juce::TooltipWindow> ([] (auto& t) { return t.isVisible(); })) != nullptr; });
+                  return Shown { tip, tip, [this] { juce::Desktop::setMousePosition (display().getBottomRight()); } };
               } },
             { "preset save dialog", [this]
               {
