@@ -87,6 +87,7 @@ struct LegiblePopUps : CallOutFixture
             { "THEME menu", [this] { return menu ([this] { editor->showThemeMenu(); }); } },
             { "module preset menu", [this, osc] { return menu ([this, osc] { editor->showModulePresetMenu ("osc1", "osc", osc); }); } },
             { "program slot menu", [this] { return menu ([this] { editor->showSlotMenu (0); }); } },
+            { "panel menu", [this, osc] { return menu ([this, osc] { editor->showPanelContextMenu ("osc1", "WAVEFORM REACTOR", osc); }); } },
             { "mode box menu", [this, osc] { return menu ([this, osc] { find<juce::ComboBox> ({}, osc)->showPopup(); }); } },
             { "factory browser", [this] { return callOut<PresetBrowser> (&VexlorEditor::showPresetBrowser); } },
             { "library", [this] { return callOut<LibraryBrowser> (&VexlorEditor::showLibraryBrowser); } },

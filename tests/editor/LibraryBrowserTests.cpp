@@ -443,9 +443,10 @@ TEST_F (LibraryBrowsing, aBrowserThatOutlivesItsEditorChangesNothing)
     const juce::Component::SafePointer<LibraryBrowser> stillThere (&browser);
     const auto before = processor->createStateXml()->toString();
 
-    // The editor goes while its box is open; until the box's own deletion comes round, what it
-    // shows may still be asked to load or save.
+    // The editor goes while its box is open: the box goes from the screen with it. Until its own
+    // deletion comes round, what it shows may still be asked to load or save.
     close();
+    EXPECT_TRUE (stillThere == nullptr || ! stillThere->isShowing()) << "the box closes with the editor";
     if (stillThere != nullptr)
     {
         stillThere->onLoad (file);
