@@ -254,12 +254,9 @@ private:
     // pop-ups (popUpScale), no larger than fits the display.
     void showCallOut (std::unique_ptr<juce::Component> shown, const juce::Component& button);
 
-public:
     // Pop-ups that hold text follow the cabinet's zoom only above 1: below, they keep the size
     // they have at zoom 1, so that their text stays legible on a small screen.
     double popUpScale() const noexcept { return std::max (zoom, 1.0); }
-
-private:
     //==============================================================================
     // Telemetry poll (Poll.cpp)
 public:

@@ -9,6 +9,7 @@
 #include "panels/VectorFieldPanel.h"
 #include "engine/PatchFiles.h"
 #include "support/EditorFixture.h"
+#include "support/EveryModuleType.h"
 #include "support/TemporaryHome.h"
 #include "support/TextContrast.h"
 
@@ -17,15 +18,7 @@ using namespace vexlor::test;
 
 namespace
 {
-// Between them the two cabinets rack every module type; the program computer is the sidebar's.
-const CabinetLayout rounds[] {
-    {
-        { "kbd", 0 }, { "seq", 2 }, { "rotA", 4 }, { "spcA", 6 }, { "rtrA", 8 }, { "loopA", 10 },
-        { "midi", 12 }, { "out", 13 }, { "osc1", 14 }, { "twsA", 15 }, { "envA", 16 }, { "lpgA", 17 },
-        { "fltA", 18 }, { "shfA", 19 }, { "dlyA", 20 }, { "revA", 21 }, { "souA", 22 }, { "penA", 23 },
-    },
-    { { "mmA", 0 }, { "mixA", 1 } },
-};
+const auto& rounds = everyModuleTypeRounds;
 
 // A pop-up menu's rows as its window paints them with the look-and-feel: the background, a section
 // header, a row, a ticked row and the row under the pointer.

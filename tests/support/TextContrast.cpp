@@ -58,11 +58,7 @@ public:
     void restoreState() override
     {
         renderer.restoreState();
-        if (! saved.empty())
-        {
-            current = saved.back();
-            saved.pop_back();
-        }
+        popState();
     }
     void beginTransparencyLayer (float opacity) override
     {
@@ -72,11 +68,7 @@ public:
     void endTransparencyLayer() override
     {
         renderer.endTransparencyLayer();
-        if (! saved.empty())
-        {
-            current = saved.back();
-            saved.pop_back();
-        }
+        popState();
     }
 
     void setFill (const juce::FillType& fill) override
@@ -134,6 +126,15 @@ private:
         juce::FillType fill;
         juce::Font font;
     };
+
+    void popState()
+    {
+        if (! saved.empty())
+        {
+            current = saved.back();
+            saved.pop_back();
+        }
+    }
 
     juce::LowLevelGraphicsSoftwareRenderer renderer;
     State current;

@@ -132,10 +132,11 @@ juce::File snapshotFolder()
     return juce::File (KZTA_SNAPSHOT_DIR);
 }
 
-juce::Image saveSnapshot (juce::Component& component, const juce::String& name)
+namespace
 {
-    auto image = component.createComponentSnapshot (component.getLocalBounds(), true, 1.0f);
-
+// Keeps the picture as <name>.png in the snapshot folder and hands it back.
+juce::Image keep (const juce::Image& image, const juce::String& name)
+{
     const auto folder = snapshotFolder();
     folder.createDirectory();
     const auto file = folder.getChildFile (name + ".png");
@@ -145,6 +146,12 @@ juce::Image saveSnapshot (juce::Component& component, const juce::String& name)
     if (! out.openedOk() || ! png.writeImageToStream (image, out))
         ADD_FAILURE() << "could not write " << file.getFullPathName();
     return image;
+}
+} // namespace
+
+juce::Image saveSnapshot (juce::Component& component, const juce::String& name)
+{
+    return keep (component.createComponentSnapshot (component.getLocalBounds(), true, 1.0f), name);
 }
 
 juce::Image saveScreenSnapshot (const juce::String& name, juce::Rectangle<int> area)
@@ -168,15 +175,7 @@ juce::Image saveScreenSnapshot (const juce::String& name, juce::Rectangle<int> a
             g.drawImageAt (picture, at.x, at.y);
         }
     }
-
-    const auto file = snapshotFolder().getChildFile (name + ".png");
-    snapshotFolder().createDirectory();
-    file.deleteFile();
-    juce::FileOutputStream out (file);
-    juce::PNGImageFormat png;
-    if (! out.openedOk() || ! png.writeImageToStream (screen, out))
-        ADD_FAILURE() << "could not write " << file.getFullPathName();
-    return screen;
+    return keep (screen, name);
 }
 
 int colourDistance (juce::Colour a, juce::Colour b)
