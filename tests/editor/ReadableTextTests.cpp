@@ -4,10 +4,10 @@
 #include "editor/RandomOptions.h"
 #include "editor/ReknobOptions.h"
 #include "editor/RepatchOptions.h"
+#include "engine/PatchFiles.h"
 #include "panels/ContactPlatePanel.h"
 #include "panels/FlightComputerPanel.h"
 #include "panels/VectorFieldPanel.h"
-#include "engine/PatchFiles.h"
 #include "support/EditorFixture.h"
 #include "support/EveryModuleType.h"
 #include "support/TemporaryHome.h"
@@ -131,14 +131,15 @@ struct ReadableText : EditorFixture
         }
     }
 
-    // The panels of the cabinet in the states that paint on the finish's colours: a touch pad held,
-    // the quad panner's sources apart, a slot lit on the program computer.
+    // The panels of the cabinet in the states that paint on the finish's colours: a touch pad held
+    // (as the mouse would hold it, without holding the test's mouse), the quad panner's sources
+    // apart, the program computer's first slot lit as it is while none is loaded.
     void showPanelsPlaying()
     {
         if (auto* plate = dynamic_cast<ContactPlatePanel*> (panelOf ("kbd")))
         {
-            const auto pad = plate->getLocalBounds().getCentre().withY (262).toFloat();
-            mouse.press (*plate, pad);
+            plate->touchAt (plate->getLocalBounds().getCentre().withY (232).toFloat(), true);
+            EXPECT_GE (plate->getTouchedPad(), 0);
         }
         if (auto* field = dynamic_cast<VectorFieldPanel*> (panelOf ("rtrA")))
             for (size_t i = 0; i < field->sources.size(); ++i)
