@@ -18,7 +18,29 @@ using SafeEditor = juce::Component::SafePointer<VexlorEditor>;
 
 void VexlorEditor::showCallOut (std::unique_ptr<juce::Component> shown, const juce::Component& button)
 {
-    juce::CallOutBox::launchAsynchronously (std::move (shown), button.getBounds(), &content);
+    // The box lives on the screen rather than inside the zoomed content, so that its text keeps
+    // the pop-ups' size whatever the zoom and the box may reach past the editor's window. A tip
+    // still showing goes: the next one opens in a window of its own, in front of the box.
+    tooltipWindow.hideTip();
+    auto& shownNow = *shown;
+    shownNow.setTransform (juce::AffineTransform::scale ((float) popUpScale()));
+    const auto target = button.getScreenBounds();
+    auto& box = juce::CallOutBox::launchAsynchronously (std::move (shown), target, nullptr);
+    box.setLookAndFeel (&lookAndFeel);
+
+    // A box larger than its display shrinks to fit it, border and arrow with it, with a pixel to
+    // spare for the rounding of its new size.
+    const auto area = juce::Desktop::getInstance().getDisplays().getDisplayForRect (target)->userArea;
+    const auto fit = std::min ({ 1.0f, (float) (area.getWidth() - 1) / (float) box.getWidth(),
+                                 (float) (area.getHeight() - 1) / (float) box.getHeight() });
+    if (fit < 1.0f)
+    {
+        shownNow.setTransform (shownNow.getTransform().scaled (fit));
+        box.updatePosition (target, area);
+    }
+
+    openCallOuts.erase (std::remove (openCallOuts.begin(), openCallOuts.end(), nullptr), openCallOuts.end());
+    openCallOuts.emplace_back (&box);
 }
 
 //==============================================================================

@@ -296,36 +296,39 @@ void VexlorEditor::Content::paint (juce::Graphics& g)
     const auto caseBackground = currentTheme.caseBackground;
     const auto caseText = currentTheme.caseText;
 
-    g.setGradientFill (juce::ColourGradient (caseBackground.brighter (0.08f), 0.0f, 0.0f,
-                                             caseBackground.darker (0.25f), 0.0f, (float) height, false));
+    const auto caseTop = caseBackground.brighter (0.08f), caseBottom = caseBackground.darker (0.25f);
+    g.setGradientFill (juce::ColourGradient (caseTop, 0.0f, 0.0f, caseBottom, 0.0f, (float) height, false));
     g.fillAll();
 
     g.setColour (juce::Colours::black.withAlpha (0.35f));
     for (int i = 1; i < rows; ++i)
         g.fillRect (0, 478 + (i - 1) * rowPitch, width, 3);
 
-    g.setColour (juce::Colours::black.withAlpha (0.3f));
+    const auto drawerShade = juce::Colours::black.withAlpha (0.3f);
+    g.setColour (drawerShade);
     g.fillRect (0, 36, drawerEdge, height - 36);
     g.setColour (juce::Colours::black.withAlpha (0.45f));
     g.fillRect (drawerEdge - 1, 36, 1, height - 36);
 
     if (drawerEdge < 60)
     {
-        g.setColour (caseText.withAlpha (0.5f));
+        g.setColour (readableTextOn ({ caseTop.overlaidWith (drawerShade), caseBottom.overlaidWith (drawerShade) },
+                                     caseText.withAlpha (0.5f)));
         g.setFont (withKerning (juce::Font (8.5f, juce::Font::plain), 0.2f));
         juce::Graphics::ScopedSaveState saved (g);
         g.addTransform (juce::AffineTransform::rotation (-juce::MathConstants<float>::halfPi, (float) drawerEdge * 0.5f, 200.0f));
         g.drawText ("MODULES", (int) ((float) drawerEdge * 0.5f) - 80, 192, 160, 14, juce::Justification::centred, true);
     }
 
-    g.setColour (caseText);
+    // The toolbar's row lies at the top of the case, where it is lightest.
+    g.setColour (readableTextOn (caseTop, caseText));
     g.setFont (juce::Font (16.0f, juce::Font::bold));
     g.drawText ("VEXLOR", 14, 8, 340, 22, juce::Justification::left, true);
 
     const auto help = helpLine();
     if (help.text.isNotEmpty())
     {
-        g.setColour (caseText.withAlpha (0.65f));
+        g.setColour (readableTextOn (caseTop, caseText.withAlpha (0.65f)));
         g.setFont (helpFont());
         g.drawText (help.text, help.area, juce::Justification::right, true);
     }

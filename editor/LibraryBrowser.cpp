@@ -164,11 +164,10 @@ void LibraryBrowser::confirmDelete (const juce::File& file)
     juce::PopupMenu menu;
     menu.addItem (1, "Delete \"" + file.getFileNameWithoutExtension() + "\"");
 
-    // The menu belongs where the box is, so it scales with the editor.
-    auto* box = findParentComponentOfClass<juce::CallOutBox>();
+    // On the screen above the box, at the pointer, with the box's look and the pop-ups' size.
+    menu.setLookAndFeel (&getLookAndFeel());
     const juce::Component::SafePointer<LibraryBrowser> self (this);
-    menu.showMenuAsync (juce::PopupMenu::Options().withParentComponent (box != nullptr ? box->getParentComponent() : nullptr)
-                                                 .withMousePosition(),
+    menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (this).withMousePosition(),
                         [self, file] (int chosen)
                         {
                             if (chosen != 1 || self == nullptr)
@@ -237,7 +236,7 @@ void LibraryBrowser::paint (juce::Graphics& g)
     for (int c = 0; c < categories.size(); ++c)
     {
         const auto x = columnPitch * c;
-        g.setColour (accent);
+        g.setColour (vexlor::readableTextOn (background, accent));
         g.setFont (juce::Font (11.0f, juce::Font::bold));
         g.drawText (categories[c], 12 + x, 40, 158, 18, juce::Justification::centredLeft, true);
 
@@ -270,7 +269,7 @@ void LibraryBrowser::paint (juce::Graphics& g)
                 const juce::Rectangle<float> badge ((float) (134 + x), (float) cell.getY() + 2.0f, 38.0f, 14.0f);
                 g.setColour (accent);
                 g.fillRoundedRectangle (badge, 3.0f);
-                g.setColour (juce::Colours::white);
+                g.setColour (vexlor::readableTextOn (accent, juce::Colours::white));
                 g.setFont (juce::Font (9.0f, juce::Font::bold));
                 g.drawText ("LOAD", badge, juce::Justification::centred);
             }

@@ -99,7 +99,7 @@ void layOut (const juce::Component& callout, const std::vector<Placement>& place
 void paintFrame (juce::Graphics& g, const juce::String& title)
 {
     g.fillAll (background);
-    g.setColour (currentTheme.accent);
+    g.setColour (readableTextOn (background, currentTheme.accent));
     g.setFont (juce::Font (12.0f, juce::Font::bold));
     g.drawText (title, 16, 10, 200, 18, juce::Justification::centredLeft);
 }

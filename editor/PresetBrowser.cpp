@@ -73,13 +73,16 @@ void PresetBrowser::mouseUp (const juce::MouseEvent& e)
 
 void PresetBrowser::paint (juce::Graphics& g)
 {
-    g.fillAll (juce::Colour (0xff1a1a1f));
+    const juce::Colour background { 0xff1a1a1f };
+    g.fillAll (background);
 
     const auto accent = vexlor::currentTheme.accent;
+    const auto currentFill = accent.withAlpha (0.85f);
+    const auto currentName = vexlor::readableTextOn (background.overlaidWith (currentFill), juce::Colours::white);
     for (int c = 0; c < (int) columns.size(); ++c)
     {
         const auto x = 8 + columnPitch * c;
-        g.setColour (accent);
+        g.setColour (vexlor::readableTextOn (background, accent));
         g.setFont (juce::Font (11.0f, juce::Font::bold));
         g.drawText (columns[(size_t) c].category, x + 4, 5, 140, 16, juce::Justification::centredLeft, true);
 
@@ -92,7 +95,7 @@ void PresetBrowser::paint (juce::Graphics& g)
 
             if (current)
             {
-                g.setColour (accent.withAlpha (0.85f));
+                g.setColour (currentFill);
                 g.fillRect (cell);
             }
             if (hover.x >= x - 2 && hover.x < x + 150 && hover.y >= cell.getY() && hover.y < cell.getBottom())
@@ -101,7 +104,7 @@ void PresetBrowser::paint (juce::Graphics& g)
                 g.fillRect (cell);
             }
 
-            g.setColour (current ? juce::Colours::white : juce::Colour (0xffd8d6d0));
+            g.setColour (current ? currentName : juce::Colour (0xffd8d6d0));
             g.drawText (entry.name, x + 6, cell.getY(), 136, rowPitch, juce::Justification::centredLeft, true);
         }
     }

@@ -42,12 +42,12 @@ void ShelfTile::paint (juce::Graphics& g)
     const auto r = face.toNearestInt();
     const int titleHeight = std::min (r.getHeight(), 46);
 
-    g.setColour (t.text);
+    g.setColour (inkOnFace (t.text));
     g.setFont (withKerning (juce::Font (12.5f, juce::Font::bold), 0.03f));
     g.drawFittedText (title.toUpperCase(), r.getX() + 5, r.getY() + 3, std::max (0, r.getWidth() - 10),
                       std::max (0, titleHeight - 6), juce::Justification::centredBottom, 2);
 
-    g.setColour (t.legend);
+    g.setColour (inkOnFace (t.legend));
     g.setFont (withKerning (juce::Font (7.5f, juce::Font::plain), 0.05f));
     g.drawFittedText (subtitle.toUpperCase(), r.getX() + 6, r.getY() + titleHeight + 4, std::max (0, r.getWidth() - 12),
                       std::max (0, r.getHeight() - (titleHeight + 8)), juce::Justification::centredTop, 3);

@@ -103,6 +103,13 @@ VexlorEditor::VexlorEditor (VexlorProcessor& owner)
 VexlorEditor::~VexlorEditor()
 {
     stopTimer();
+    for (auto& box : openCallOuts)
+        if (box != nullptr)
+        {
+            box->setLookAndFeel (nullptr);
+            box->exitModalState (0);
+            box->setVisible (false);
+        }
     heldKnobsListener = nullptr;
     processor.onCablesChanged = nullptr;
     processor.onCabinetChanged = nullptr;

@@ -211,8 +211,8 @@ public:
     //==============================================================================
     // Browsers and option call-outs (Browsers.cpp)
 
-    // Each opens its browser or call-out in a box inside the content, pointing at its toolbar
-    // button; the box owns what it shows, and the opener returns at once.
+    // Each opens its browser or call-out in a box on the screen, pointing at its toolbar button;
+    // the box owns what it shows, and the opener returns at once.
     void showPresetBrowser();
     void showLibraryBrowser();
     void showRandomOptions();
@@ -259,9 +259,13 @@ private:
     };
     void showActionMenu (ActionMenu menu, const juce::PopupMenu::Options& options);
 
-    // Shows a browser or call-out in a box inside the content, pointing at the button.
+    // Shows a browser or call-out in a box on the screen, pointing at the button, at the size of
+    // pop-ups (popUpScale), no larger than fits the display.
     void showCallOut (std::unique_ptr<juce::Component> shown, const juce::Component& button);
 
+    // Pop-ups that hold text follow the cabinet's zoom only above 1: below, they keep the size
+    // they have at zoom 1, so that their text stays legible on a small screen.
+    double popUpScale() const noexcept { return std::max (zoom, 1.0); }
     //==============================================================================
     // Telemetry poll (Poll.cpp)
 public:
@@ -352,8 +356,19 @@ private:
     juce::Viewport outerViewport;
     juce::Component zoomHolder;
 
-    // Shows the tooltips of everything inside the editor, unzoomed, above the content.
-    juce::TooltipWindow tooltipWindow { this };
+    // Shows the tooltips of the editor and of its call-outs on the screen, above both, at the
+    // pop-ups' size: JUCE would draw a tip at the scale of the component it is about.
+    struct Tooltips : juce::TooltipWindow
+    {
+        Tooltips() : juce::TooltipWindow (nullptr) {}
+        float getDesktopScaleFactor() const override
+        {
+            return std::max (juce::TooltipWindow::getDesktopScaleFactor(), juce::Desktop::getInstance().getGlobalScaleFactor());
+        }
+    } tooltipWindow;
+
+    // The call-out boxes open on the screen; they close with the editor.
+    std::vector<juce::Component::SafePointer<juce::CallOutBox>> openCallOuts;
 
     // Menus: the open preset-save dialog, if any; it goes before the look-and-feel it draws with.
     std::unique_ptr<juce::AlertWindow> savePresetDialog;

@@ -77,7 +77,9 @@ void showSlotMenu (juce::Component& content, VexlorProcessor& processor, int slo
     auto slotMenu = buildSlotMenu (slot);
     const juce::Component::SafePointer<juce::Component> safeContent (&content);
 
-    slotMenu.menu.showMenuAsync (juce::PopupMenu::Options().withParentComponent (&content).withMousePosition(),
+    // On the screen, at the pointer, with the editor's look and the pop-ups' size.
+    slotMenu.menu.setLookAndFeel (&content.getLookAndFeel());
+    slotMenu.menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&content).withMousePosition(),
                                  [safeContent, &processor, slot, files = slotMenu.libraryFiles] (int itemId)
                                  {
                                      // The processor outlives the editor that owns the component.

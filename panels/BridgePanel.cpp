@@ -57,7 +57,7 @@ void BridgePanel::paintContents (juce::Graphics& g)
     drawSection (g, { 8, 46, 284, 304 }, "INPUTS");
     drawSection (g, { 8, 358, 284, 70 }, "OUTPUT");
 
-    g.setColour (currentTheme.legend);
+    g.setColour (inkOnFace (currentTheme.legend));
     g.setFont (juce::Font (7.5f));
     g.drawText ("L", 22, 390, 14, 9, juce::Justification::centred, true);
     g.drawText ("R", 46, 390, 14, 9, juce::Justification::centred, true);

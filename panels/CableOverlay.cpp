@@ -470,10 +470,13 @@ void CableOverlay::drawDropHint (juce::Graphics& g) const
         g.drawRoundedRectangle (dropBay, 4.0f, 2.5f);
     }
 
-    g.setColour (hintRemove ? juce::Colour (0xffb43a32).withAlpha (0.88f) : theme.faceMid.withAlpha (0.85f));
+    const auto box = hintRemove ? juce::Colour (0xffb43a32).withAlpha (0.88f) : theme.faceMid.withAlpha (0.85f);
+    g.setColour (box);
     g.fillRoundedRectangle (hintBox, 4.0f);
 
-    const auto ink = hintRemove ? juce::Colours::white : theme.text;
+    // The box is not quite opaque: whatever lies beneath, from black to white, shows a little.
+    const auto ink = readableTextOn ({ juce::Colours::black.overlaidWith (box), juce::Colours::white.overlaidWith (box) },
+                                     hintRemove ? juce::Colours::white : theme.text);
     g.setColour (ink);
     g.drawRoundedRectangle (hintBox, 4.0f, 1.5f);
     g.setFont (juce::Font (12.0f, juce::Font::bold));

@@ -75,7 +75,8 @@ void ContactPlatePanel::paintContents (juce::Graphics& g)
         g.setColour (t.accent);
         g.strokePath (hexagon, juce::PathStrokeType (1.6f));
 
-        g.setColour (t.text);
+        // The name is printed on the face below its pad.
+        g.setColour (inkOnFace (t.text));
         g.drawText (rootNoteNames[k % rootNoteCount], (int) cx - 12, 258, 24, 9, juce::Justification::centred, true);
     }
 }

@@ -1,5 +1,6 @@
 #include "panels/Controls.h"
 #include "panels/HeldKnobs.h"
+#include "panels/PanelBase.h"
 #include "panels/Theme.h"
 
 namespace vexlor
@@ -127,7 +128,7 @@ void Jack::paint (juce::Graphics& g)
     // A caption wider than the jack ("1.2V/OCT") is squeezed, down to 70 % of its width, before it
     // is cut short with an ellipsis.
     const auto labelHeight = juce::jmin (getHeight(), 13);
-    g.setColour (currentTheme.legend);
+    g.setColour (inkOnFace (currentTheme.legend));
     g.setFont (juce::Font (9.0f));
     g.drawFittedText (label, 0, getHeight() - labelHeight, getWidth(), labelHeight, juce::Justification::centred, 1);
 }
@@ -213,7 +214,7 @@ void LabeledKnob::paint (juce::Graphics& g)
         g.drawEllipse (dial.expanded (3.0f), holdRingThickness);
     }
 
-    g.setColour (currentTheme.text);
+    g.setColour (inkOnFace (currentTheme.text));
     g.setFont (juce::Font (6.5f));
 
     const auto n = getWidth() < 68 ? 3 : 5;
@@ -316,7 +317,7 @@ void SemitoneStepper::resized()
 
 void SemitoneStepper::paint (juce::Graphics& g)
 {
-    g.setColour (currentTheme.text);
+    g.setColour (inkOnFace (currentTheme.text));
     g.setFont (juce::Font (11.0f, juce::Font::bold));
     g.drawText (readout, readoutArea, juce::Justification::centred, true);
 }

@@ -69,7 +69,7 @@ void FlightComputerPanel::paintContents (juce::Graphics& g)
     drawSection (g, { 8, 200, w - 16, 152 }, "SLOTS"); // clear of the CONTROL tab
     drawSection (g, { 8, 358, w - 16, 66 }, "CONTROL");
 
-    g.setColour (t.legend);
+    g.setColour (inkOnFace (t.legend));
     g.setFont (kernedLegendFont());
     g.drawText ("MIDI PROGRAM CHANGE PICKS A SLOT", 8, 426, w - 16, 10, juce::Justification::centred, true);
 
@@ -77,17 +77,18 @@ void FlightComputerPanel::paintContents (juce::Graphics& g)
     for (int i = 0; i < slotCount; ++i)
     {
         const auto square = slotSquare (i);
-        g.setColour (i == lit ? t.accent : t.detail.withAlpha (0.45f));
+        const auto fill = i == lit ? t.accent : t.detail.withAlpha (0.45f);
+        g.setColour (fill);
         g.fillEllipse (square);
         g.setColour (juce::Colours::black.withAlpha (0.55f));
         g.drawEllipse (square, 1.2f);
 
-        g.setColour (i == lit ? juce::Colours::black : t.legend);
+        g.setColour (i == lit ? readableTextOn (fill, juce::Colours::black) : inkOnFace (t.legend, fill));
         g.setFont (juce::Font (11.0f, juce::Font::bold));
         g.drawText (juce::String (i + 1), square, juce::Justification::centred, true);
     }
 
-    g.setColour (t.legend);
+    g.setColour (inkOnFace (t.legend));
     g.setFont (kernedLegendFont());
     g.drawText ("CLICK A SLOT TO CHOOSE ITS PATCH", 8, 336, w - 16, 10, juce::Justification::centred, true);
 }

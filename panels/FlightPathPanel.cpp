@@ -123,7 +123,7 @@ void FlightPathPanel::paintContents (juce::Graphics& g)
         const auto a = rowTop (r) - 2;
         drawSection (g, { 8, a - 20, 584, 184 }, juce::String ("SEQUENCE ") + (r == 0 ? "A" : "B"));
 
-        g.setColour (currentTheme.legend);
+        g.setColour (inkOnFace (currentTheme.legend));
         g.setFont (juce::Font (7.0f));
         g.drawText ("ROOT", 368, a, 52, 9, juce::Justification::centredLeft, true);
         g.drawText ("SCALE", 424, a, 108, 9, juce::Justification::centredLeft, true);

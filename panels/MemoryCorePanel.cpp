@@ -106,7 +106,7 @@ void MemoryCorePanel::paintContents (juce::Graphics& g)
     g.setColour (shownRecording ? currentTheme.capColour1 : currentTheme.accent);
     g.fillRect (juce::Rectangle<float> (shownPosition * strip.getWidth() + strip.getX() - 1.0f, 147.0f, 2.0f, 38.0f));
 
-    g.setColour (currentTheme.legend);
+    g.setColour (inkOnFace (currentTheme.legend));
     g.setFont (juce::Font (7.5f));
     g.drawText (getTakeLine(), takeLineArea, juce::Justification::centredLeft, true);
     g.drawText ("LOOP OUT / TRIGGERS", 180, 280, 200, 8, juce::Justification::centredLeft, true);

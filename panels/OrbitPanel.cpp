@@ -57,7 +57,7 @@ void OrbitPanel::paintContents (juce::Graphics& g)
     g.setColour (currentTheme.detail);
     g.drawEllipse (278.0f, 134.0f, 184.0f, 184.0f, 1.2f);
 
-    g.setColour (currentTheme.legend);
+    g.setColour (inkOnFace (currentTheme.legend));
     g.setFont (juce::Font (7.0f));
     for (int k = 0; k < stageCount; ++k)
     {

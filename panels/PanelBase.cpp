@@ -6,6 +6,7 @@ namespace vexlor
 namespace
 {
 constexpr float cornerSize = 3.0f;
+constexpr float faceShading = 0.2f; // the darkness at the face's corners, fading to none at its centre
 const juce::String makerName { "TORVANE" };
 
 juce::Font titleFont()
@@ -144,7 +145,7 @@ void PanelBase::paint (juce::Graphics& g)
     drawFaceImage (g);
 
     g.setGradientFill ({ juce::Colours::transparentBlack, w / 2.0f, h / 2.0f,
-                         juce::Colours::black.withAlpha (0.2f), 0.0f, h, true });
+                         juce::Colours::black.withAlpha (faceShading), 0.0f, h, true });
     g.fillRoundedRectangle (0.0f, 0.0f, w, h, cornerSize);
 
     // A repaint of a lamp or a knob lies inside the outline and below the highlight: their strokes
@@ -171,7 +172,7 @@ void PanelBase::paint (juce::Graphics& g)
 
         if (showMakerBadge)
         {
-            g.setColour (t.legend);
+            g.setColour (inkOnFace (t.legend));
             g.setFont (withKerning (juce::Font (6.5f), 0.12f));
             g.drawText (makerName, 0, getHeight() - 13, getWidth(), 8, juce::Justification::centred, true);
         }
@@ -216,7 +217,7 @@ juce::String PanelBase::getTitleLine() const
 
 void PanelBase::drawTitleLine (juce::Graphics& g)
 {
-    g.setColour (currentTheme.text);
+    g.setColour (inkOnFace (currentTheme.text));
     g.setFont (titleFont());
     g.drawText (getTitleLine(), 22, 12, getTitleWidth(), 12, juce::Justification::centredLeft, true);
 }
@@ -230,12 +231,13 @@ void PanelBase::drawPresetButton (juce::Graphics& g)
     const auto& t = currentTheme;
     const auto bx = (float) button.getX(), bw = (float) button.getWidth();
 
-    g.setColour (t.detail.withAlpha (presetHover ? 0.2f : 0.1f));
+    const auto fill = t.detail.withAlpha (presetHover ? 0.2f : 0.1f);
+    g.setColour (fill);
     g.fillRoundedRectangle (button.toFloat(), 2.5f);
     g.setColour (t.detail.withAlpha (presetHover ? 0.85f : 0.55f));
     g.drawRoundedRectangle (bx + 0.5f, 10.5f, bw - 1.0f, 15.0f, 2.5f, 0.8f);
 
-    g.setColour (presetName == "Custom" ? t.legend : t.text);
+    g.setColour (inkOnFace (presetName == "Custom" ? t.legend : t.text, fill));
     g.setFont (withKerning (juce::Font (7.2f), 0.05f));
     g.drawFittedText (presetName.toUpperCase(), button.getX() + 6, 10, juce::jmax (button.getWidth() - 19, 0), 16,
                       juce::Justification::centredLeft, 1);
@@ -352,9 +354,16 @@ void PanelBase::drawSection (juce::Graphics& g, juce::Rectangle<int> box, const 
     const juce::Rectangle<int> tab { box.getX() + 10, box.getY() - 5, 5 * caption.length() + 12, 10 };
     g.setColour (currentTheme.faceMid);
     g.fillRect (tab);
-    g.setColour (currentTheme.text);
+    g.setColour (readableTextOn (currentTheme.faceMid, currentTheme.text));
     g.setFont (juce::Font (8.0f, juce::Font::bold));
     g.drawText (caption, tab, juce::Justification::centred, true);
+}
+
+juce::Colour inkOnFace (juce::Colour preferred, juce::Colour tint)
+{
+    const auto& t = currentTheme;
+    const auto foot = t.faceBottom.overlaidWith (juce::Colours::black.withAlpha (faceShading));
+    return readableTextOn ({ t.faceTop.overlaidWith (tint), foot.overlaidWith (tint) }, preferred);
 }
 
 juce::Font withKerning (juce::Font font, float factor)

@@ -68,6 +68,12 @@ private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PanelBase)
 };
 
+// The ink of a text printed on a panel's face, by the readability rule of every text on a finish's
+// colour: the preferred colour where it reads from the top of the face down to its shaded foot,
+// else black or white. A tint laid on the face under the text (the preset button's shade, a slot's
+// circle) is taken along.
+juce::Colour inkOnFace (juce::Colour preferred, juce::Colour tint = juce::Colours::transparentBlack);
+
 // A copy of the font with its extra kerning factor set.
 juce::Font withKerning (juce::Font font, float factor);
 

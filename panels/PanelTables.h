@@ -168,7 +168,7 @@ void drawSections (juce::Graphics& g, const Table& table)
 template <typename Table>
 void printLegends (juce::Graphics& g, const Table& table)
 {
-    g.setColour (currentTheme.legend);
+    g.setColour (inkOnFace (currentTheme.legend));
     for (const LegendRow& row : table)
     {
         g.setFont (juce::Font (row.fontHeight));

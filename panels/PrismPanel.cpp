@@ -67,7 +67,7 @@ void PrismPanel::paintContents (juce::Graphics& g)
         const auto t = 41 + 124 * c;
         drawSection (g, { 8, t + 5, 284, 118 }, "CH " + juce::String (c + 1)); // clear of the next tab
 
-        g.setColour (currentTheme.legend);
+        g.setColour (inkOnFace (currentTheme.legend));
         g.setFont (juce::Font (7.0f));
         g.drawText ("LP - BP - HP", 190, t + 93, 60, 8, juce::Justification::centred, true);
     }

@@ -87,7 +87,7 @@ void SpectraPanel::paintContents (juce::Graphics& g)
 {
     drawSections (g, spectraSections);
 
-    g.setColour (currentTheme.legend);
+    g.setColour (inkOnFace (currentTheme.legend));
     g.setFont (juce::Font (6.5f));
     for (int b = 0; b < numBands; ++b)
         g.drawText (bandLabel (spectralBandCentres[b]), labelBounds (b), juce::Justification::centred, true);

@@ -1,4 +1,5 @@
 #include "panels/Theme.h"
+#include <limits>
 
 namespace vexlor
 {
@@ -117,15 +118,37 @@ float contrastRatio (juce::Colour a, juce::Colour b)
     return (std::max (la, lb) + 0.05f) / (std::min (la, lb) + 0.05f);
 }
 
-juce::Colour blackOrWhiteOn (juce::Colour background)
+namespace
+{
+// The lowest contrast of an ink with the backgrounds, as it paints over each.
+float worstContrast (std::initializer_list<juce::Colour> backgrounds, juce::Colour ink)
+{
+    auto worst = std::numeric_limits<float>::max();
+    for (const auto background : backgrounds)
+        worst = std::min (worst, contrastRatio (background.overlaidWith (ink), background));
+    return worst;
+}
+
+juce::Colour blackOrWhiteOn (std::initializer_list<juce::Colour> backgrounds)
 {
     const auto black = juce::Colours::black, white = juce::Colours::white;
-    return contrastRatio (black, background) > contrastRatio (white, background) ? black : white;
+    return worstContrast (backgrounds, black) > worstContrast (backgrounds, white) ? black : white;
+}
+} // namespace
+
+juce::Colour blackOrWhiteOn (juce::Colour background)
+{
+    return blackOrWhiteOn ({ background });
 }
 
 juce::Colour readableTextOn (juce::Colour background, juce::Colour preferred)
 {
+    return readableTextOn ({ background }, preferred);
+}
+
+juce::Colour readableTextOn (std::initializer_list<juce::Colour> backgrounds, juce::Colour preferred)
+{
     constexpr float readableContrast = 3.0f;
-    return contrastRatio (preferred, background) >= readableContrast ? preferred : blackOrWhiteOn (background);
+    return worstContrast (backgrounds, preferred) >= readableContrast ? preferred : blackOrWhiteOn (backgrounds);
 }
 } // namespace vexlor

@@ -65,6 +65,13 @@ float contrastRatio (juce::Colour a, juce::Colour b);
 // Black or white, whichever has the higher contrast with the background.
 juce::Colour blackOrWhiteOn (juce::Colour background);
 
-// The preferred text colour where it reads on the background, else black or white.
+// The preferred text colour where it reads on the background, else black or white. Every text
+// drawn on a finish's colour takes its ink from this rule.
 juce::Colour readableTextOn (juce::Colour background, juce::Colour preferred);
+
+// The same rule for a text whose background is more than one colour (a gradient, a tint over
+// whatever lies beneath): the preferred colour where it reads on every one of them, else black or
+// white, whichever reads better on the worst. A translucent preferred colour is judged as it
+// paints, over each background.
+juce::Colour readableTextOn (std::initializer_list<juce::Colour> backgrounds, juce::Colour preferred);
 } // namespace vexlor

@@ -34,7 +34,7 @@ void TranslatorPanel::paintContents (juce::Graphics& g)
 {
     drawSection (g, { 8, 46, 284, 250 }, "MIDI - CV");
 
-    g.setColour (currentTheme.legend);
+    g.setColour (inkOnFace (currentTheme.legend));
     g.setFont (juce::Font (7.5f));
     g.drawText ("GATE", 84, 68, 30, 9, juce::Justification::centred, true);
 

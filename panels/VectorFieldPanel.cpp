@@ -97,10 +97,12 @@ void VectorFieldPanel::paintContents (juce::Graphics& g)
 
     const auto field = fieldArea.toFloat();
     const auto centre = field.getCentre();
-    g.setColour (currentTheme.detail.withAlpha (0.5f));
+    const auto fieldColour = currentTheme.detail.withAlpha (0.5f);
+    g.setColour (fieldColour);
     g.drawRect (field, 1.0f);
     g.drawLine (centre.x, field.getY(), centre.x, field.getBottom(), 0.6f);
     g.drawLine (field.getX(), centre.y, field.getRight(), centre.y, 0.6f);
+    g.setColour (inkOnFace (fieldColour));
     g.setFont (juce::Font (6.5f));
     g.drawText ("FL", 352, 62, 20, 8, juce::Justification::left, true);
     g.drawText ("FR", 550, 62, 20, 8, juce::Justification::right, true);
@@ -117,10 +119,12 @@ void VectorFieldPanel::paintContents (juce::Graphics& g)
         const auto r = source.level * 5.0f + 4.0f;
         const juce::Rectangle<float> dot { cx - r, cy - r, 2.0f * r, 2.0f * r };
 
-        g.setColour (colours[i].withAlpha (juce::jlimit (0.0f, 1.0f, source.level * 0.7f + 0.25f)));
+        const auto fill = colours[i].withAlpha (juce::jlimit (0.0f, 1.0f, source.level * 0.7f + 0.25f));
+        g.setColour (fill);
         g.fillEllipse (dot);
         g.setColour (colours[i]);
         g.drawEllipse (dot, 1.2f);
+        g.setColour (inkOnFace (colours[i], fill));
         g.drawText (juce::String (i + 1), (int) cx - 6, (int) cy - 4, 12, 8, juce::Justification::centred, true);
     }
 }

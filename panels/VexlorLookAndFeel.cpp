@@ -1,4 +1,5 @@
 #include "panels/VexlorLookAndFeel.h"
+#include "panels/PanelBase.h"
 #include "panels/Theme.h"
 
 namespace vexlor
@@ -29,24 +30,32 @@ void VexlorLookAndFeel::applyThemeColours()
     const auto& t = currentTheme;
     const auto f = t.faceTop.brighter (0.1f);
 
+    const auto widgetText = readableTextOn (f, t.text);
     setColour (juce::ComboBox::backgroundColourId, f);
-    setColour (juce::ComboBox::textColourId, t.text);
+    setColour (juce::ComboBox::textColourId, widgetText);
     setColour (juce::ComboBox::outlineColourId, t.outline);
     setColour (juce::ComboBox::arrowColourId, t.legend);
     setColour (juce::PopupMenu::backgroundColourId, f);
-    setColour (juce::PopupMenu::textColourId, t.text);
+    setColour (juce::PopupMenu::textColourId, widgetText);
     // Menu section headers ("PANEL FINISH") in the text colour, so they read on light finishes too.
-    setColour (juce::PopupMenu::headerTextColourId, t.text);
+    setColour (juce::PopupMenu::headerTextColourId, widgetText);
     setColour (juce::PopupMenu::highlightedBackgroundColourId, t.accent);
     setColour (juce::PopupMenu::highlightedTextColourId, blackOrWhiteOn (t.accent));
     setColour (juce::TextButton::buttonColourId, f.darker (0.04f));
     setColour (juce::TextButton::buttonOnColourId, t.gateColour);
     setColour (juce::TextButton::textColourOffId, t.text);
     setColour (juce::TextButton::textColourOnId, t.text);
-    setColour (juce::Label::textColourId, t.legend);
+    // Labels are the knobs' captions, printed on the panel face.
+    setColour (juce::Label::textColourId, inkOnFace (t.legend));
     setColour (juce::Slider::textBoxTextColourId, t.text);
-    setColour (juce::BubbleComponent::backgroundColourId, t.faceBottom.darker (0.35f));
+
+    // A knob's value bubble writes in the tooltip text colour; a tooltip drawn with this look takes
+    // the bubble's colours too.
+    const auto bubble = t.faceBottom.darker (0.35f);
+    setColour (juce::BubbleComponent::backgroundColourId, bubble);
     setColour (juce::BubbleComponent::outlineColourId, t.accent);
+    setColour (juce::TooltipWindow::backgroundColourId, bubble);
+    setColour (juce::TooltipWindow::textColourId, readableTextOn (bubble, juce::Colours::white));
 }
 
 juce::Font VexlorLookAndFeel::getComboBoxFont (juce::ComboBox& box)
@@ -102,6 +111,20 @@ void VexlorLookAndFeel::drawButtonText (juce::Graphics& g, juce::TextButton& but
     g.setFont (font);
     g.drawFittedText (text, left, yIndent, width, button.getHeight() - yIndent * 2, juce::Justification::centred, 2,
                       narrowest);
+}
+
+bool VexlorLookAndFeel::shouldPopupMenuScaleWithTargetComponent (const juce::PopupMenu::Options& options)
+{
+    const auto* target = options.getTargetComponent();
+    return target != nullptr && juce::Component::getApproximateScaleFactorForComponent (target) > 1.0f;
+}
+
+juce::Font VexlorLookAndFeel::getSliderPopupFont (juce::Slider& slider)
+{
+    // JUCE draws the bubble at the knob's scale: below 1 the font grows by as much.
+    const auto font = LookAndFeel_V4::getSliderPopupFont (slider);
+    const auto scale = juce::Component::getApproximateScaleFactorForComponent (&slider);
+    return scale > 0.0f && scale < 1.0f ? font.withHeight (font.getHeight() / scale) : font;
 }
 
 juce::Colour knobCapColour (int capRole)

@@ -27,6 +27,11 @@ public:
     // A text button's text in a colour that reads on the button's face, and in a font small enough
     // that a single word fits the button whole.
     void drawButtonText (juce::Graphics& g, juce::TextButton& button, bool isHighlighted, bool isDown) override;
+
+    // Menus and a knob's value bubble follow the zoom of what they open from only above 1: below,
+    // they keep the size they have at zoom 1, where their text is legible.
+    bool shouldPopupMenuScaleWithTargetComponent (const juce::PopupMenu::Options& options) override;
+    juce::Font getSliderPopupFont (juce::Slider& slider) override;
 };
 
 // The knob cap colour a "caprole" selects: 1 to 3 the derived cap colours, 4 the gate colour,

@@ -27,7 +27,7 @@ browser_settled() {
 
 # Opens the library browser with its toolbar button, at content (694, 8, 74, 22), and dumps the
 # screen to $1 with the pointer away; sets toggle to the screen rectangle of "Load with saved
-# look", which sits at (browser width - 180, 8, 172, 22) in the browser.
+# look", which sits at (browser width - 180, 8, 172, 22) in the browser, drawn at the pop-ups' scale.
 open_library() {
     local px py bx by bw bh right top width height
     xwd -root -silent >"$home/closed.xwd"
@@ -38,30 +38,34 @@ open_library() {
     pointer_away
     eventually browser_settled "$1" || fail "the browser did not stay"
     read -r bx by bw bh <<<"$browser"
-    read -r right top width height < <(screen scale "$WIDTH" 180 8 172 22)
+    read -r right top width height < <(screen popup-scale "$WIDTH" 180 8 172 22)
     toggle="$((bx + bw - right)) $((by + top)) $width $height"
 }
 
 # How many pixels of the toggle differ between two dumps.
 toggle_changed() { screen changed "$1" "$2" $toggle; }
 
+# A toggle repainted alone may smooth the corners of its tick box a shade unlike a whole paint of
+# the box: up to this many pixels apart it looks the same; its tick changes far more.
+alike=8
+
 # Dumps the screen to $1; true when the toggle looks as in the dump $2.
 toggle_looks_like() {
     xwd -root -silent >"$1"
-    [ "$(toggle_changed "$2" "$1")" -eq 0 ]
+    [ "$(toggle_changed "$2" "$1")" -le "$alike" ]
 }
 
 # Dumps the screen to $1; true when the toggle looks other than in the dump $2.
 toggle_looks_unlike() {
     xwd -root -silent >"$1"
-    [ "$(toggle_changed "$2" "$1")" -gt 0 ]
+    [ "$(toggle_changed "$2" "$1")" -gt "$alike" ]
 }
 
 # Clicks the toggle's tick box, at its left end, and waits until the settings file holds $1.
 click_toggle() {
     local tx ty tw th inset
     read -r tx ty tw th <<<"$toggle"
-    read -r inset < <(screen scale "$WIDTH" 12)
+    read -r inset < <(screen popup-scale "$WIDTH" 12)
     click_at "$((tx + inset))" "$((ty + th / 2))"
     eventually passes_or_nudge holds_look "$1" || fail "the click on the toggle did not store \"loadWithSavedLook\" $1"
     pointer_away
@@ -124,7 +128,7 @@ expect_settings 0 closed "after the first close"
 start_app
 open_library "$home/reopened.xwd"
 [ "$toggle" = "$first_toggle" ] || fail "the browser moved from ($first_toggle) to ($toggle)"
-[ "$(toggle_changed "$home/off.xwd" "$home/reopened.xwd")" -eq 0 ] || fail "the toggle did not open off"
+[ "$(toggle_changed "$home/off.xwd" "$home/reopened.xwd")" -le "$alike" ] || fail "the toggle did not open off"
 click_toggle 1
 eventually toggle_looks_like "$home/on-again.xwd" "$home/on.xwd" || fail "the toggle did not turn on again"
 expect_settings 1 open "after turning the toggle on again"

@@ -17,6 +17,11 @@ def content_zoom(window_width):
     return (window_width - FRAME_LEFT - FRAME_RIGHT) / DEFAULT_DESIGN_WIDTH
 
 
+def popup_scale(window_width):
+    """The scale of the call-out boxes: the zoom where it is 1 or more, else 1."""
+    return max(content_zoom(window_width), 1.0)
+
+
 def content_to_screen(window_x, window_y, window_width, x, y):
     """The screen point of a point of the editor's content."""
     zoom = content_zoom(window_width)
@@ -148,6 +153,8 @@ if __name__ == "__main__":
         print(left, top, right - left, bottom - top)
     elif command == "scale":
         print(*(round(float(a) * content_zoom(int(args[0]))) for a in args[1:]))
+    elif command == "popup-scale":
+        print(*(round(float(a) * popup_scale(int(args[0]))) for a in args[1:]))
     elif command == "changed":
         print(changed_pixels(args[0], args[1], *(int(a) for a in args[2:6])))
     elif command == "saved":

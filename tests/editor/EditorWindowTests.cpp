@@ -327,11 +327,17 @@ TEST_F (EditorWindow, theFlowButtonAndTheCableLayerOpenAsTheStateSays)
 // takes: this suite runs alone.
 TEST_F (Tooltips, aTooltipAppearsOverAHoveredButtonWhileTheEditorIsOpen)
 {
+    // The editor's tooltips show on the screen, above its window and its call-outs alike.
+    const auto shownTip = []() -> juce::TooltipWindow*
+    {
+        auto& desktop = juce::Desktop::getInstance();
+        for (int i = 0; i < desktop.getNumComponents(); ++i)
+            if (auto* tip = dynamic_cast<juce::TooltipWindow*> (desktop.getComponent (i)); tip != nullptr && tip->isVisible())
+                return tip;
+        return nullptr;
+    };
     auto& e = open();
-    auto tooltips = childrenOf<juce::TooltipWindow> (e);
-    ASSERT_EQ (tooltips.size(), 1u) << "the editor shows its own tooltips";
-    auto& tooltip = *tooltips.front();
-    EXPECT_FALSE (tooltip.isVisible());
+    EXPECT_EQ (shownTip(), nullptr);
     ASSERT_TRUE (pumpUntil ([&]
     {
         e.getPeer()->grabFocus();
@@ -352,12 +358,48 @@ TEST_F (Tooltips, aTooltipAppearsOverAHoveredButtonWhileTheEditorIsOpen)
     auto& quickSave = button ("QUICK SAVE");
     juce::Desktop::setMousePosition (quickSave.localPointToGlobal (quickSave.getLocalBounds().getCentre()));
     mouse.move (quickSave, quickSave.getLocalBounds().getCentre().toFloat());
-    ASSERT_TRUE (pumpUntil ([&] { return tooltip.isVisible(); }));
+    ASSERT_TRUE (pumpUntil ([&] { return shownTip() != nullptr; }));
+    auto& tooltip = *shownTip();
 
-    // The tip shown is the button's: the window is as large as that text makes it.
+    // The tip shown is the button's: the window is as large as that text makes it, unzoomed, and
+    // on the display.
     const auto tip = quickSave.getTooltip();
+    const auto display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->userArea;
     EXPECT_EQ (tip, "Generate a new name and save this patch to My Patches.");
-    EXPECT_EQ (tooltip.getLookAndFeel().getTooltipBounds (tip, {}, e.getLocalBounds()).getWidth(), tooltip.getWidth());
-    EXPECT_TRUE (e.getLocalBounds().contains (tooltip.getBounds()));
-    saveSnapshot (e, "editor-quick-save-tooltip");
+    EXPECT_NEAR (tooltip.getLookAndFeel().getTooltipBounds (tip, {}, display).getWidth(), tooltip.getWidth(), 1);
+    EXPECT_TRUE (display.contains (tooltip.getScreenBounds()));
+    EXPECT_LT (e.getZoom(), 1.0);
+    EXPECT_GE (tooltip.localAreaToGlobal (tooltip.getLocalBounds()).getWidth(), tooltip.getWidth()) << "the tip is not zoomed out";
+    saveScreenSnapshot ("editor-quick-save-tooltip", e.getScreenBounds().getUnion (tooltip.getScreenBounds()));
+
+    // A control of a call-out box has its tip shown in front of the box.
+    e.showRepatchOptions();
+    juce::Slider* density = nullptr;
+    ASSERT_TRUE (pumpUntil ([&]
+    {
+        auto& desktop = juce::Desktop::getInstance();
+        for (int i = 0; i < desktop.getNumComponents() && density == nullptr; ++i)
+            if (auto* box = dynamic_cast<juce::CallOutBox*> (desktop.getComponent (i)); box != nullptr && box->getNumChildComponents() > 0)
+                for (auto* slider : childrenOf<juce::Slider> (*box->getChildComponent (0)))
+                    if (slider->getName() == "Cable density")
+                        density = slider;
+        return density != nullptr && density->isShowing();
+    }));
+    juce::Desktop::setMousePosition (density->localPointToGlobal (density->getLocalBounds().getCentre()));
+    mouse.move (*density, density->getLocalBounds().getCentre().toFloat());
+    ASSERT_TRUE (pumpUntil ([&] { return shownTip() != nullptr && shownTip()->getTipFor (*density) == density->getTooltip(); }));
+    // The desktop lists its windows from the back to the front.
+    const auto place = [] (juce::Component* onScreen)
+    {
+        auto& desktop = juce::Desktop::getInstance();
+        for (int i = 0; i < desktop.getNumComponents(); ++i)
+            if (desktop.getComponent (i) == onScreen)
+                return i;
+        return -1;
+    };
+    auto* box = density->findParentComponentOfClass<juce::CallOutBox>();
+    EXPECT_GT (place (shownTip()), place (box)) << "the tip lies in front of the box";
+    saveScreenSnapshot ("repatch-options-tooltip", box->getScreenBounds().getUnion (shownTip()->getScreenBounds()));
+    box->dismiss();
+    pumpUntil ([&] { return ! box->isShowing(); });
 }

@@ -1,5 +1,6 @@
 #include "panels/FlightComputerPanel.h"
 #include "support/EditorFixture.h"
+#include "support/EveryModuleType.h"
 #include "support/PanelChecks.h"
 #include "support/PrintRecorder.h"
 
@@ -17,17 +18,7 @@ static void PrintTo (const Cable& c, std::ostream* out)
 
 namespace
 {
-// Every rackable module type, by the key of one instance and its bay: the six two-bay types and
-// twelve of the one-bay ones fill the 24 bays, the last two one-bay types come in a second round.
-// The program computer is the sidebar's panel, shown in both.
-const CabinetLayout rounds[] {
-    {
-        { "kbd", 0 }, { "seq", 2 }, { "rotA", 4 }, { "spcA", 6 }, { "rtrA", 8 }, { "loopA", 10 },
-        { "midi", 12 }, { "out", 13 }, { "osc1", 14 }, { "twsA", 15 }, { "envA", 16 }, { "lpgA", 17 },
-        { "fltA", 18 }, { "shfA", 19 }, { "dlyA", 20 }, { "revA", 21 }, { "souA", 22 }, { "penA", 23 },
-    },
-    { { "mmA", 0 }, { "mixA", 1 } },
-};
+const auto& rounds = everyModuleTypeRounds;
 
 // The editor on the processor's own patch with the program computer's sidebar open. Cables are
 // patched by real mouse gestures from jack to jack, through the editor's cable interface.

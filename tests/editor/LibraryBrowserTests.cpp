@@ -113,7 +113,7 @@ TEST_F (LibraryBrowsing, opensOnTheLibraryWithTheRunningPatchsNameAndMyPatchesCh
     EXPECT_EQ (browser.nameEditor.getText(), "Amber Relay");
     EXPECT_EQ (browser.categoryBox.getText(), "My Patches");
     EXPECT_TRUE (browser.lookToggle.getToggleState());
-    EXPECT_EQ (box()->getParentComponent(), &editor->getContent());
+    EXPECT_TRUE (box()->isOnDesktop());
 
     // Files sorted by name ignoring case; empty columns say so.
     ASSERT_EQ (browser.files[1].size(), 2);
@@ -133,7 +133,7 @@ TEST_F (LibraryBrowsing, opensOnTheLibraryWithTheRunningPatchsNameAndMyPatchesCh
     EXPECT_LE (colourDistance (hovered.getPixelAt (cell.getX() + 2, cell.getY() + 2),
                                background.overlaidWith (juce::Colours::white.withAlpha (0.1f))), 2);
     EXPECT_LE (colourDistance (hovered.getPixelAt (cell.getX() + 128, cell.getY() + 3), currentTheme.accent), 2);
-    saveSnapshot (*editor, "library-browser-open");
+    saveScreenSnapshot ("library-browser-open");
 }
 
 // A plain file where a folder of the library belongs keeps the folder from being made: the browser
@@ -560,9 +560,10 @@ TEST_F (LibraryBrowsing, aBrowserThatOutlivesItsEditorChangesNothing)
     const juce::Component::SafePointer<LibraryBrowser> stillThere (&browser);
     const auto before = processor->createStateXml()->toString();
 
-    // The editor goes while its box is open; until the box's own deletion comes round, what it
-    // shows may still be asked to load or save.
+    // The editor goes while its box is open: the box goes from the screen with it. Until its own
+    // deletion comes round, what it shows may still be asked to load or save.
     close();
+    EXPECT_TRUE (stillThere == nullptr || ! stillThere->isShowing()) << "the box closes with the editor";
     if (stillThere != nullptr)
     {
         stillThere->onLoad (file);

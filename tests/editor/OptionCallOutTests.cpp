@@ -183,14 +183,14 @@ TEST_F (OptionCallOuts, onAStateWithoutTheirKeysTheyShowTheDefaultsAndStoreNothi
         EXPECT_EQ (callOut.getHeight(), which->height);
         expectShown (callOut, *defaults);
 
-        // Inside the content, pointing at the button that opened it.
+        // On the screen, pointing at the button that opened it.
         auto* b = box();
-        EXPECT_EQ (b->getParentComponent(), &editor->getContent());
-        EXPECT_TRUE (b->getBounds().getHorizontalRange().intersects (button (which->button).getBounds().getHorizontalRange()));
+        EXPECT_TRUE (b->isOnDesktop());
+        EXPECT_TRUE (b->getScreenBounds().getHorizontalRange().intersects (button (which->button).getScreenBounds().getHorizontalRange()));
 
         pumpMessages (50);
         saveSnapshot (callOut, juce::String (which->name).toLowerCase() + "-options");
-        saveSnapshot (*editor, juce::String (which->name).toLowerCase() + "-options-open");
+        saveScreenSnapshot (juce::String (which->name).toLowerCase() + "-options-open");
         EXPECT_EQ (propertyNames(), before);
         closeCallOut();
     }

@@ -45,13 +45,14 @@ TEST_F (PresetBrowsing, showsEveryFactoryPatchInOneColumnPerCategoryWithTheCurre
             EXPECT_EQ (browser.columns[(size_t) c].entries[(size_t) r].name, patches[(size_t) (16 * c + r)].name);
     }
 
-    // The box points at the preset-name button from inside the content.
+    // The box points at the preset-name button from the screen, below it.
     auto* box = this->box();
     ASSERT_NE (box, nullptr);
-    EXPECT_EQ (box->getParentComponent(), &editor->getContent());
-    EXPECT_GE (box->getY(), 22);
-    EXPECT_TRUE (box->getBounds().getHorizontalRange().intersects ({ 440, 632 }));
-    saveSnapshot (*editor, "preset-browser-open");
+    EXPECT_TRUE (box->isOnDesktop());
+    const auto presetName = editor->getContent().localAreaToGlobal (juce::Rectangle<int> (440, 8, 192, 22));
+    EXPECT_GE (browser.getScreenY(), presetName.getBottom());
+    EXPECT_TRUE (box->getScreenBounds().getHorizontalRange().intersects (presetName.getHorizontalRange()));
+    saveScreenSnapshot ("preset-browser-open");
 
     // Program 37 is the sixth row of the third column: filled with the accent, its name in white.
     const auto image = saveSnapshot (browser, "preset-browser");

@@ -162,7 +162,7 @@ TEST_F (ComputerSidebar, aSlotCircleOpensThatSlotsMenuAndItsChoiceIsStored)
     mouse.click (panel, FlightComputerPanel::slotSquare (3).getCentre());
     ASSERT_TRUE (pumpUntil ([] { return juce::Component::getCurrentlyModalComponent() != nullptr; })) << "no slot menu";
     auto* menu = juce::Component::getCurrentlyModalComponent();
-    EXPECT_TRUE (editor->getContent().isParentOf (menu)) << "the menu belongs inside the editor";
+    EXPECT_TRUE (menu->isOnDesktop()) << "the menu opens on the screen, at the pop-ups' size";
     EXPECT_EQ (state()["prgSlot3"].toString(), "f:12") << "opening the menu stores nothing";
 
     // The first item under the "SLOT 4" header is "Roll fresh on next visit".

@@ -3,6 +3,7 @@
 #include "panels/VexlorLookAndFeel.h"
 #include "support/WindowTest.h"
 #include <gtest/gtest.h>
+#include <map>
 
 using namespace vexlor;
 using namespace vexlor::test;
@@ -243,15 +244,21 @@ TEST_F (Themes, aLitButtonsTextReadsInEveryFinishAndAcrossTheAuroraDrift)
     lit.setBounds (0, 0, 50, 22);
     lit.setToggleState (true, juce::dontSendNotification);
 
-    // The text's colour is read from the picture, three times enlarged so that its strokes cover
-    // whole pixels: the pixel farthest from the lit face.
+    // Face and text are read from the picture, three times enlarged so that the text's strokes
+    // cover whole pixels: the face is the commonest colour inside the button, the text the pixel
+    // farthest from it.
     const auto check = [&] (const juce::String& what, bool keep)
     {
         SCOPED_TRACE (what);
-        const auto face = lit.findColour (juce::TextButton::buttonOnColourId);
         if (keep)
             saveSnapshot (lit, "button-lit-" + what.replace (" ", "-").toLowerCase());
         const auto big = lit.createComponentSnapshot (lit.getLocalBounds(), true, 3.0f);
+        std::map<juce::uint32, int> counts;
+        for (int y = 9; y < big.getHeight() - 9; ++y)
+            for (int x = 9; x < big.getWidth() - 9; ++x)
+                ++counts[big.getPixelAt (x, y).getARGB()];
+        const juce::Colour face (std::max_element (counts.begin(), counts.end(),
+                                                   [] (auto& a, auto& b) { return a.second < b.second; })->first);
         juce::Colour ink = face;
         for (int y = 9; y < big.getHeight() - 9; ++y)
             for (int x = 9; x < big.getWidth() - 9; ++x)
@@ -271,13 +278,15 @@ TEST_F (Themes, aLitButtonsTextReadsInEveryFinishAndAcrossTheAuroraDrift)
         check (themeTable[(size_t) finish].name, true);
     }
 
-    // The drift moves the gate colour every tick: a button lit in it follows.
+    // The drift moves the gate colour every tick, but a lit button keeps the colour the finish gave
+    // the look-and-feel, and its text the ink chosen for it, through the whole cycle.
     setTheme (auroraThemeIndex);
     lookAndFeel.applyThemeColours();
+    const auto litFace = lit.findColour (juce::TextButton::buttonOnColourId);
     for (int tick = 0; tick < 720; ++tick)
     {
         stepAurora();
-        lit.setColour (juce::TextButton::buttonOnColourId, currentTheme.gateColour);
+        EXPECT_EQ (lit.findColour (juce::TextButton::buttonOnColourId), litFace) << "tick " << tick;
         check ("Aurora tick " + juce::String (tick), false);
     }
     lit.setLookAndFeel (nullptr);

@@ -67,6 +67,26 @@ struct CallOutFixture : EditorFixture
         useGlobalSettings (settings.get());
     }
 
+    // Depth-first below the component, or everywhere on the screen: the call-out boxes open there,
+    // beside the editor's window.
+    template <typename Type>
+    Type* find (std::function<bool (Type&)> accept = {}, juce::Component* from = nullptr)
+    {
+        if (from != nullptr)
+            return EditorFixture::find<Type> (accept, from);
+
+        auto& desktop = juce::Desktop::getInstance();
+        for (int i = 0; i < desktop.getNumComponents(); ++i)
+        {
+            auto* onScreen = desktop.getComponent (i);
+            if (auto* typed = dynamic_cast<Type*> (onScreen); typed != nullptr && (! accept || accept (*typed)))
+                return typed;
+            if (auto* below = EditorFixture::find<Type> (accept, onScreen))
+                return below;
+        }
+        return nullptr;
+    }
+
     // What the open call-out box shows, once it is on screen.
     template <typename Shown>
     Shown& shown()

@@ -10,7 +10,8 @@ namespace vexlor::test
 // component's pixels: every text it draws, measured with the font it is drawn in, and the
 // section boxes with the tabs their captions sit on. Section boxes are the paths filled in the
 // finish's detail colour (a stroke reaches the context as the path of its outline), tabs the
-// rectangles filled in its faceMid colour.
+// rectangles filled in its faceMid colour. Rectangular clips count as a renderer's do, so a part
+// of a large component can be painted alone.
 class PrintRecorder : public juce::LowLevelGraphicsContext
 {
 public:
@@ -43,21 +44,28 @@ public:
     void addTransform (const juce::AffineTransform& t) override { current.transform = t.followedBy (current.transform); }
     float getPhysicalPixelScaleFactor() override { return 1.0f; }
 
-    bool clipToRectangle (const juce::Rectangle<int>&) override { return true; }
-    bool clipToRectangleList (const juce::RectangleList<int>&) override { return true; }
+    bool clipToRectangle (const juce::Rectangle<int>& r) override
+    {
+        current.clip = current.clip.getIntersection (r.toFloat().transformedBy (current.transform));
+        return ! isClipEmpty();
+    }
+    bool clipToRectangleList (const juce::RectangleList<int>& r) override { return clipToRectangle (r.getBounds()); }
     void excludeClipRectangle (const juce::Rectangle<int>&) override {}
     void clipToPath (const juce::Path&, const juce::AffineTransform&) override {}
     void clipToImageAlpha (const juce::Image&, const juce::AffineTransform&) override {}
 
     // Every drawText and drawFittedText asks this first: the glyphs that follow are a new text.
-    bool clipRegionIntersects (const juce::Rectangle<int>&) override
+    bool clipRegionIntersects (const juce::Rectangle<int>& r) override
     {
         startsText = true;
-        return true;
+        return current.clip.intersects (r.toFloat().transformedBy (current.transform));
     }
 
-    juce::Rectangle<int> getClipBounds() const override { return { -10000, -10000, 20000, 20000 }; }
-    bool isClipEmpty() const override { return false; }
+    juce::Rectangle<int> getClipBounds() const override
+    {
+        return current.clip.transformedBy (current.transform.inverted()).getSmallestIntegerContainer();
+    }
+    bool isClipEmpty() const override { return current.clip.isEmpty(); }
 
     void saveState() override { saved.push_back (current); }
     void restoreState() override
@@ -132,6 +140,7 @@ private:
     struct State
     {
         juce::AffineTransform transform;
+        juce::Rectangle<float> clip { -10000.0f, -10000.0f, 20000.0f, 20000.0f }; // in the painted component's pixels
         juce::FillType fill;
         juce::Font font;
     };

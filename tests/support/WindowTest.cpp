@@ -132,10 +132,11 @@ juce::File snapshotFolder()
     return juce::File (KZTA_SNAPSHOT_DIR);
 }
 
-juce::Image saveSnapshot (juce::Component& component, const juce::String& name)
+namespace
 {
-    auto image = component.createComponentSnapshot (component.getLocalBounds(), true, 1.0f);
-
+// Keeps the picture as <name>.png in the snapshot folder and hands it back.
+juce::Image keep (const juce::Image& image, const juce::String& name)
+{
     const auto folder = snapshotFolder();
     folder.createDirectory();
     const auto file = folder.getChildFile (name + ".png");
@@ -146,6 +147,37 @@ juce::Image saveSnapshot (juce::Component& component, const juce::String& name)
         ADD_FAILURE() << "could not write " << file.getFullPathName();
     return image;
 }
+} // namespace
+
+juce::Image saveSnapshot (juce::Component& component, const juce::String& name)
+{
+    return keep (component.createComponentSnapshot (component.getLocalBounds(), true, 1.0f), name);
+}
+
+juce::Image saveScreenSnapshot (const juce::String& name, juce::Rectangle<int> area)
+{
+    auto& desktop = juce::Desktop::getInstance();
+    if (area.isEmpty())
+        area = desktop.getDisplays().getPrimaryDisplay()->totalArea;
+
+    juce::Image screen (juce::Image::RGB, area.getWidth(), area.getHeight(), true);
+    {
+        juce::Graphics g (screen);
+        // The desktop lists its windows from the back to the front.
+        for (int i = 0; i < desktop.getNumComponents(); ++i)
+        {
+            auto* window = desktop.getComponent (i);
+            if (! window->isVisible())
+                continue;
+            const auto scale = window->getDesktopScaleFactor() / desktop.getGlobalScaleFactor();
+            const auto picture = window->createComponentSnapshot (window->getLocalBounds(), true, scale);
+            const auto at = window->localPointToGlobal (juce::Point<int>()) - area.getPosition();
+            g.drawImageAt (picture, at.x, at.y);
+        }
+    }
+    return keep (screen, name);
+}
+
 int colourDistance (juce::Colour a, juce::Colour b)
 {
     return juce::jmax (std::abs ((int) a.getRed() - (int) b.getRed()), std::abs ((int) a.getGreen() - (int) b.getGreen()),

@@ -60,6 +60,11 @@ private:
 // Renders the component (with its children) as it would appear on screen and saves it as
 // <name>.png in the snapshot folder; returns the image for pixel checks.
 juce::Image saveSnapshot (juce::Component& component, const juce::String& name);
+
+// What the screen shows within the area (the main display's when empty): every window of the
+// program, the editor's and its pop-ups', drawn where it lies and at its own scale, the front
+// ones over the others. Saved as <name>.png like a snapshot.
+juce::Image saveScreenSnapshot (const juce::String& name, juce::Rectangle<int> area = {});
 juce::File snapshotFolder();
 
 // The largest difference of the red, green and blue channels; alpha is ignored.
