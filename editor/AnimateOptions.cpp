@@ -6,13 +6,7 @@ using namespace vexlor;
 
 namespace
 {
-// The animator's options as the state tree stores them.
-constexpr options::Amount animSpeed { "animSpeed", 0.5, 0.0, 1.0 };
-constexpr options::Amount animAmount { "animAmount", 0.35, 0.0, 1.0 };
-constexpr options::Amount animVariance { "animVariance", 0.5, 0.0, 1.0 };
-constexpr options::Switch animAmountRandom { "animAmountRandom", false };
-constexpr options::Switch animVarianceRandom { "animVarianceRandom", false };
-constexpr options::Switch animMelodic { "animMelodic", true };
+using namespace vexlor::options;
 
 void call (const std::function<void()>& callback)
 {

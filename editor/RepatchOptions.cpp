@@ -1,4 +1,5 @@
 #include "editor/RepatchOptions.h"
+#include "engine/OutsideNumbers.h"
 
 namespace vexlor
 {
@@ -85,7 +86,7 @@ void RepatchOptions::paint (juce::Graphics& g)
     const auto state = parameters.state;
     if (state.hasProperty ("rpLastDensity"))
         paintText (g, { 16, 526, 360, 16 },
-                   "Last repatch: " + percent ((double) state["rpLastDensity"]) + " / " + state["rpLastCableCount"].toString() + " cables",
+                   "Last repatch: " + percent (vexlor::outside::storedNumber (state["rpLastDensity"])) + " / " + state["rpLastCableCount"].toString() + " cables",
                    captionColour);
 }
 

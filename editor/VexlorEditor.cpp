@@ -2,6 +2,7 @@
 #include "editor/CabinetImage.h"
 #include "editor/ShelfTile.h"
 #include "engine/ModuleKeys.h"
+#include "engine/OutsideNumbers.h"
 #include "panels/BlankPanel.h"
 #include "panels/FlightComputerPanel.h"
 #include "panels/HeldKnobs.h"
@@ -63,12 +64,12 @@ VexlorEditor::VexlorEditor (VexlorProcessor& owner)
 
     auto state = settings();
     if (state.hasProperty ("theme"))
-        applyFinish (state.getProperty ("theme"));
+        applyFinish (vexlor::outside::storedInteger (state.getProperty ("theme")));
     if (state.hasProperty ("cableway"))
-        setCableWay ((int) state.getProperty ("cableway"));
+        setCableWay (vexlor::outside::storedInteger (state.getProperty ("cableway")));
 
-    shelfOpen = state.getProperty ("shelfOpen", true);
-    sidebarOpen = state.getProperty ("sysOpen", false);
+    shelfOpen = vexlor::outside::storedBool (state.getProperty ("shelfOpen", true));
+    sidebarOpen = vexlor::outside::storedBool (state.getProperty ("sysOpen", false));
 
     setHeldKnobsFromString (state.getProperty ("knobHeld", juce::String()).toString());
 
@@ -132,7 +133,7 @@ void VexlorEditor::syncAnimationState()
     auto state = settings();
     setHeldKnobsFromString (state.getProperty ("knobHeld", juce::String()).toString());
 
-    const bool on = state.getProperty ("animOn", false);
+    const bool on = vexlor::outside::storedBool (state.getProperty ("animOn", false));
     processor.setAnimationOn (on);
     animateButton.setToggleState (on, juce::dontSendNotification);
     processor.reRollAnimation();

@@ -1,4 +1,5 @@
 #include "editor/VexlorEditor.h"
+#include "engine/OutsideNumbers.h"
 
 namespace
 {
@@ -64,7 +65,7 @@ void VexlorEditor::setZoom (double z)
 
 void VexlorEditor::applyZoom()
 {
-    zoom = clampZoom (settings().getProperty ("zoom", 1.0));
+    zoom = clampZoom (vexlor::outside::storedNumber (settings().getProperty ("zoom", 1.0)));
 
     content.setTransform (juce::AffineTransform::scale ((float) zoom));
     content.setTopLeftPosition (0, 0);

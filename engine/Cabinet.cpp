@@ -1,3 +1,4 @@
+#include "engine/OutsideNumbers.h"
 #include "engine/VexlorProcessor.h"
 #include "modules/MemoryCore.h"
 
@@ -20,7 +21,7 @@ void VexlorProcessor::ensureCabinetState()
 
 int VexlorProcessor::getCabinetSize()
 {
-    return juce::jlimit (0, cabinet::maxBays, (int) cabinetState().getProperty ("size"));
+    return juce::jlimit (0, cabinet::maxBays, outside::storedInteger (cabinetState().getProperty ("size")));
 }
 
 void VexlorProcessor::setCabinetSize (int bays)

@@ -1,4 +1,5 @@
 #include "engine/ModuleKeys.h"
+#include "engine/OutsideNumbers.h"
 #include "engine/StateXml.h"
 #include "engine/VexlorProcessor.h"
 #include "modules/MemoryCore.h"
@@ -53,7 +54,7 @@ void keepStoredFloatValues (juce::AudioProcessorValueTreeState& parameters,
         if (dynamic_cast<juce::AudioParameterFloat*> (parameter) == nullptr || child.getProperty ("value").toString() == found->second)
             continue;
 
-        const float value = found->second.getFloatValue();
+        const float value = outside::readFloat (found->second);
         const auto& range = parameter->getNormalisableRange();
         const bool samePosition = value >= range.start && value <= range.end
                                   && std::abs (parameter->convertTo0to1 (value) - parameter->getValue()) < 1.0e-6f;
@@ -76,7 +77,7 @@ bool VexlorProcessor::applyStateXml (const juce::XmlElement& xml)
     keepStoredFloatValues (parameters, storedTexts);
 
     const int programs = juce::jmax (1, getNumPrograms());
-    currentProgram = juce::jlimit (0, programs - 1, (int) parameters.state.getProperty ("preset", currentProgram));
+    currentProgram = juce::jlimit (0, programs - 1, outside::storedInteger (parameters.state.getProperty ("preset", currentProgram)));
 
     readCablesFromState();
     ensureCabinetState();
@@ -131,7 +132,7 @@ void VexlorProcessor::readCablesFromState()
             const int source = moduleIndexForName (child.getProperty ("sk").toString());
             const int destination = moduleIndexForName (child.getProperty ("dk").toString());
             if (source >= 0 && destination >= 0)
-                cables.add ({ source, (int) child.getProperty ("sp"), destination, (int) child.getProperty ("dp") });
+                cables.add ({ source, outside::storedInteger (child.getProperty ("sp")), destination, outside::storedInteger (child.getProperty ("dp")) });
         }
 
         auto list = cables.take();

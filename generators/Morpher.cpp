@@ -1,5 +1,6 @@
 #include "generators/Morpher.h"
 #include "engine/FactoryPatches.h"
+#include "engine/OutsideNumbers.h"
 #include "generators/PatchLibrary.h"
 #include "generators/ProgramSlots.h"
 #include "modules/FlightComputer.h"
@@ -79,7 +80,7 @@ void VexlorProcessor::Morpher::loadSlot (int slot)
     }
     else
     {
-        processor.loadFactoryPatch (juce::jlimit (0, factoryCount - 1, text.substring (2).getIntValue()));
+        processor.loadFactoryPatch (juce::jlimit (0, factoryCount - 1, outside::readInteger (text.substring (2))));
     }
 
     setValues (programComputerSettings);

@@ -1,5 +1,6 @@
 #include "generators/PatchLibrary.h"
 #include "engine/OutsideFiles.h"
+#include "engine/OutsideNumbers.h"
 #include "engine/PatchFiles.h"
 #include "engine/StateXml.h"
 #include "generators/GlobalSettings.h"
@@ -190,8 +191,12 @@ bool loadPatchIntoProcessor (VexlorProcessor& processor, const juce::XmlElement&
                              const juce::File& file, const ScreenLook& look)
 {
     const bool withLook = getLoadWithSavedLook();
-    const int theme = element.getIntAttribute ("theme", -1);
-    const int cableWay = element.getIntAttribute ("cableway", -1);
+    const auto lookAttribute = [&element] (const char* name)
+    {
+        return element.hasAttribute (name) ? outside::readInteger (element.getStringAttribute (name)) : -1;
+    };
+    const int theme = lookAttribute ("theme");
+    const int cableWay = lookAttribute ("cableway");
 
     if (! processor.applyStateXml (element))
         return false;

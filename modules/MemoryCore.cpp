@@ -1,4 +1,5 @@
 #include "modules/MemoryCore.h"
+#include "engine/OutsideNumbers.h"
 #include "modules/Dsp.h"
 
 namespace vexlor
@@ -199,10 +200,9 @@ std::vector<LoopEvent> MemoryCore::parseEvents (const juce::String& text)
 
         if (colons == 2)
         {
-            auto valueText = parts[1];
-            const double value = juce::CharacterFunctions::readDoubleValue (valueText);
+            const float value = outside::readFloat (parts[1]);
             if (std::isfinite (value))
-                parsed.push_back ({ parts[0].getIntValue32(), (float) value, parts[2].getIntValue32() != 0 });
+                parsed.push_back ({ outside::readInteger (parts[0]), value, outside::readInteger (parts[2]) != 0 });
         }
 
         piece = end.isEmpty() ? end : end + 1;
