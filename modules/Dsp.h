@@ -31,6 +31,14 @@ inline float finiteOr (float x, float fallback = 0.0f) noexcept
     return std::abs (x) <= std::numeric_limits<float>::max() ? x : fallback;
 }
 
+// x held within lowest and highest, a NaN at lowest. juce::jlimit lets a NaN through, and a NaN
+// that becomes an index or an int is undefined behaviour.
+inline float within (float x, float lowest, float highest) noexcept { return std::fmin (std::fmax (x, lowest), highest); }
+
+// The entry a position reaches in a table of count entries: truncated toward zero and held
+// within the table, whatever the position.
+inline int tableIndex (float position, int count) noexcept { return (int) within (position, 0.0f, (float) (count - 1)); }
+
 // A NaN control voltage reads as 0 V; infinities are left to land on the clamps that follow.
 inline float zeroIfNaN (float x) noexcept { return std::isnan (x) ? 0.0f : x; }
 

@@ -65,8 +65,8 @@ void MemoryCore::process (int n)
     const double bpm = juce::jlimit (20.0, 300.0, host > 1.0 ? host : (double) valueOf (tempo));
     const double samplesPerBeat = 60.0 / bpm * sampleRate;
 
-    const int loopLength = samplesOf (barsPerSetting[juce::jlimit (0, 4, (int) valueOf (bars))] * 4 * samplesPerBeat);
-    const int quantIndex = juce::jlimit (0, 4, (int) valueOf (quant));
+    const int loopLength = samplesOf (barsPerSetting[dsp::tableIndex (valueOf (bars), (int) std::size (barsPerSetting))] * 4 * samplesPerBeat);
+    const int quantIndex = dsp::tableIndex (valueOf (quant), (int) std::size (gridBeatsPerSetting));
     const int grid = quantIndex == 0 ? 0 : samplesOf (gridBeatsPerSetting[quantIndex] * samplesPerBeat);
 
     const bool isRecording = valueOf (rec) > 0.5f;

@@ -20,7 +20,7 @@ const auto besselJ0Table = []
 
 float besselJ0 (float x) noexcept
 {
-    const float position = juce::jlimit (0.0f, (float) besselSteps, x * ((float) besselSteps / besselSpan));
+    const float position = dsp::within (x * ((float) besselSteps / besselSpan), 0.0f, (float) besselSteps);
     const auto k = (size_t) position;
     const float t = position - (float) k;
     return besselJ0Table[k] + (besselJ0Table[k + 1] - besselJ0Table[k]) * t;
