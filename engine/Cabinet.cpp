@@ -132,13 +132,14 @@ void VexlorProcessor::initPatch()
         looper->clearLoop();
 
     resetAllParameters();
-
-    if (sampleRate > 0.0)
-        graph.prepare (sampleRate, blockSize);
-
     writeCablesToState();
     cabinetState().setProperty ("modules", "midi,out", nullptr);
     syncCabinetToGraph();
+
+    // With no cables and only midi and out racked, what still runs is the always-active few, so
+    // nearly every module is prepared without the audio thread waiting for it.
+    graph.prepareAgain();
+
     notifyCabinetChanged();
     notifyCablesChanged();
 }
