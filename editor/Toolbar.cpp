@@ -120,18 +120,18 @@ void VexlorEditor::stepHistory (int delta)
 void VexlorEditor::rollRandomPatch()
 {
     auto& random = juce::Random::getSystemRandom();
-    auto state = settings();
+    const auto state = settings();
 
     if (vexlor::outside::storedBool (state.getProperty ("randTheme", false)))
     {
         applyFinish (random.nextInt (vexlor::numThemes));
-        state.setProperty ("theme", vexlor::currentThemeIndex, nullptr);
+        processor.setStateProperty ("theme", vexlor::currentThemeIndex);
     }
     if (vexlor::outside::storedBool (state.getProperty ("randCableWay", false)))
     {
         const int cableWay = random.nextInt (vexlor::numCableColourSets);
         vexlor::setCableWay (cableWay);
-        state.setProperty ("cableway", cableWay, nullptr);
+        processor.setStateProperty ("cableway", cableWay);
     }
 
     processor.generateRandomPatch (random.nextInt(), false);
@@ -153,7 +153,7 @@ void VexlorEditor::onFlowClicked()
 {
     const bool on = flowButton.getToggleState();
     cableOverlay.animateSignals = on;
-    settings().setProperty ("flow", on, nullptr);
+    processor.setStateProperty ("flow", on);
     repaintCableMotion (cableOverlay.getLocalBounds());
 }
 

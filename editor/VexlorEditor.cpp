@@ -32,14 +32,14 @@ VexlorEditor::VexlorEditor (VexlorProcessor& owner)
     modulesButton.onClick = [this]
     {
         shelfOpen = ! shelfOpen;
-        settings().setProperty ("shelfOpen", shelfOpen, nullptr);
+        processor.setStateProperty ("shelfOpen", shelfOpen);
         rebuildCabinet();
     };
     content.addAndMakeVisible (modulesButton);
     computerButton.onClick = [this]
     {
         sidebarOpen = ! sidebarOpen;
-        settings().setProperty ("sysOpen", sidebarOpen, nullptr);
+        processor.setStateProperty ("sysOpen", sidebarOpen);
         rebuildCabinet();
     };
     content.addAndMakeVisible (computerButton);
@@ -149,8 +149,10 @@ void VexlorEditor::applyFinish (int finish)
 
 void VexlorEditor::onHeldKnobsChanged()
 {
-    auto state = settings();
-    state.setProperty ("knobHeld", heldKnobsToString(), nullptr);
-    state.setProperty ("animKnobMode", "custom", nullptr);
+    {
+        const VexlorProcessor::PatchEdit patchEdit (processor);
+        processor.setStateProperty ("knobHeld", heldKnobsToString());
+        processor.setStateProperty ("animKnobMode", "custom");
+    }
     processor.refreshAnimation();
 }

@@ -59,7 +59,7 @@ const juce::Displays::Display* mainDisplay()
 
 void VexlorEditor::setZoom (double z)
 {
-    settings().setProperty ("zoom", clampZoom (z), nullptr);
+    processor.setStateProperty ("zoom", clampZoom (z));
     applyZoom();
 }
 

@@ -12,6 +12,13 @@ juce::ValueTree VexlorProcessor::cabinetState()
 
 void VexlorProcessor::ensureCabinetState()
 {
+    // Read far more often than written (every layout read passes here), so the lock is taken
+    // only for a write.
+    const auto existing = parameters.state.getChildWithName ("CABINET");
+    if (existing.hasProperty ("size") && existing.hasProperty ("modules"))
+        return;
+
+    const PatchEdit patchEdit (*this);
     auto cabinetTree = parameters.state.getOrCreateChildWithName ("CABINET", nullptr);
     if (! cabinetTree.hasProperty ("size"))
         cabinetTree.setProperty ("size", 24, nullptr);
@@ -26,6 +33,7 @@ int VexlorProcessor::getCabinetSize()
 
 void VexlorProcessor::setCabinetSize (int bays)
 {
+    const PatchEdit patchEdit (*this);
     cabinetState().setProperty ("size", bays, nullptr);
     notifyCabinetChanged();
 }
@@ -46,6 +54,7 @@ juce::StringArray VexlorProcessor::getCabinetModuleNames()
 
 void VexlorProcessor::setCabinetLayout (const CabinetLayout& layout)
 {
+    const PatchEdit patchEdit (*this);
     cabinetState().setProperty ("modules", cabinet::toModuleList (layout), nullptr);
     syncCabinetToGraph();
     notifyCabinetChanged();
@@ -59,6 +68,7 @@ static CabinetLayout withoutKey (CabinetLayout layout, const juce::String& key)
 
 void VexlorProcessor::addCabinetModule (const juce::String& key, int bayHint)
 {
+    const PatchEdit patchEdit (*this);
     // A move is an add: the module's old bays are freed before the search.
     auto layout = withoutKey (getCabinetLayout(), key);
     const int bay = cabinet::findBay (layout, key, bayHint, getCabinetSize());
@@ -71,6 +81,7 @@ void VexlorProcessor::addCabinetModule (const juce::String& key, int bayHint)
 
 void VexlorProcessor::removeCabinetModule (const juce::String& key)
 {
+    const PatchEdit patchEdit (*this);
     const auto before = getCabinetLayout();
     const auto layout = withoutKey (before, key);
     if (layout.size() == before.size())
@@ -102,6 +113,7 @@ void VexlorProcessor::removeCabinetModule (const juce::String& key)
 
 void VexlorProcessor::toggleCabinetModule (const juce::String& key)
 {
+    const PatchEdit patchEdit (*this);
     if (getCabinetModuleNames().contains (key))
         removeCabinetModule (key);
     else
@@ -110,6 +122,7 @@ void VexlorProcessor::toggleCabinetModule (const juce::String& key)
 
 void VexlorProcessor::syncCabinetToGraph()
 {
+    const PatchEdit patchEdit (*this);
     std::vector<int> racked;
     for (auto& key : getCabinetModuleNames())
         if (const int index = moduleIndexForName (key); index >= 0)
@@ -120,12 +133,14 @@ void VexlorProcessor::syncCabinetToGraph()
 
 void VexlorProcessor::syncCabinetAndNotify()
 {
+    const PatchEdit patchEdit (*this);
     syncCabinetToGraph();
     notifyCabinetChanged();
 }
 
 void VexlorProcessor::initPatch()
 {
+    const PatchEdit patchEdit (*this);
     graph.clearCables();
 
     for (auto* looper : loopers.module)

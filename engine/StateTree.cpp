@@ -6,24 +6,54 @@
 
 using namespace vexlor;
 
+namespace
+{
+const juce::Identifier stateType ("PARAMS");
+} // namespace
+
 std::unique_ptr<juce::XmlElement> VexlorProcessor::createStateXml()
 {
-    writeCablesToState();
-    writeLoopsToState();
-    parameters.state.setProperty ("preset", currentProgram, nullptr);
-    return parameters.copyState().createXml();
+    // A copy brought up to date, so that a host saving from its own thread writes nothing the
+    // message thread reads. The parameter state writes its parameters' values into the tree it
+    // copies, under its own lock.
+    const PatchEdit patchEdit (*this);
+    auto state = parameters.copyState();
+    writeCablesTo (state);
+    writeLoopsTo (state);
+    state.setProperty ("preset", currentProgram.load(), nullptr);
+    return state.createXml();
 }
 
 void VexlorProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
-    if (auto xml = createStateXml())
+    const PatchEdit patchEdit (*this);
+    if (pendingHostCalls.state != nullptr)
+        copyXmlToBinary (*pendingHostCalls.state, destData);
+    else if (auto xml = createStateXml())
         copyXmlToBinary (*xml, destData);
 }
 
 void VexlorProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    if (auto xml = stateXml::parseBlob (data, sizeInBytes))
+    auto xml = stateXml::parseBlob (data, sizeInBytes);
+    if (xml == nullptr || ! xml->hasTagName (stateType))
+        return;
+
+    if (isMessageThreadOrAlone())
+    {
         applyStateXml (*xml);
+        return;
+    }
+
+    // Another thread: the message thread applies it, whole, before its next edit. A later state or
+    // program from the host replaces or follows it.
+    {
+        const juce::ScopedLock lock (patchLock);
+        pendingHostCalls.state = std::move (xml);
+        pendingHostCalls.program = -1;
+        askedProgram = -1;
+    }
+    triggerAsyncUpdate();
 }
 
 namespace
@@ -67,9 +97,10 @@ void keepStoredFloatValues (juce::AudioProcessorValueTreeState& parameters,
 bool VexlorProcessor::applyStateXml (const juce::XmlElement& xml)
 {
     // A foreign document must not reset the patch: only a state tree is applied.
-    if (! xml.hasTagName (parameters.state.getType().toString()))
+    if (! xml.hasTagName (stateType))
         return false;
 
+    const PatchEdit patchEdit (*this);
     const auto isParameterId = [this] (const juce::String& id) { return parameters.getParameter (id) != nullptr; };
     const auto usable = stateXml::usableState (juce::ValueTree::fromXml (xml), isParameterId);
     const auto storedTexts = storedParameterTexts (usable);
@@ -77,7 +108,7 @@ bool VexlorProcessor::applyStateXml (const juce::XmlElement& xml)
     keepStoredFloatValues (parameters, storedTexts);
 
     const int programs = juce::jmax (1, getNumPrograms());
-    currentProgram = juce::jlimit (0, programs - 1, outside::storedInteger (parameters.state.getProperty ("preset", currentProgram)));
+    currentProgram = juce::jlimit (0, programs - 1, outside::storedInteger (parameters.state.getProperty ("preset", currentProgram.load())));
 
     readCablesFromState();
     ensureCabinetState();
@@ -90,7 +121,13 @@ bool VexlorProcessor::applyStateXml (const juce::XmlElement& xml)
 //==============================================================================
 void VexlorProcessor::writeCablesToState()
 {
-    auto cablesTree = parameters.state.getOrCreateChildWithName ("CABLES", nullptr);
+    const PatchEdit patchEdit (*this);
+    writeCablesTo (parameters.state);
+}
+
+void VexlorProcessor::writeCablesTo (juce::ValueTree& state)
+{
+    auto cablesTree = state.getOrCreateChildWithName ("CABLES", nullptr);
     cablesTree.removeAllChildren (nullptr);
 
     for (auto& cable : graph.copyCables())
@@ -111,6 +148,7 @@ void VexlorProcessor::writeCablesToState()
 
 void VexlorProcessor::readCablesFromState()
 {
+    const PatchEdit patchEdit (*this);
     const auto cablesTree = parameters.state.getChildWithName ("CABLES");
 
     if (! cablesTree.isValid())
@@ -156,7 +194,13 @@ void VexlorProcessor::readCablesFromState()
 //==============================================================================
 void VexlorProcessor::writeLoopsToState()
 {
-    auto loopsTree = parameters.state.getOrCreateChildWithName ("LOOPS", nullptr);
+    const PatchEdit patchEdit (*this);
+    writeLoopsTo (parameters.state);
+}
+
+void VexlorProcessor::writeLoopsTo (juce::ValueTree& state)
+{
+    auto loopsTree = state.getOrCreateChildWithName ("LOOPS", nullptr);
     loopsTree.removeAllChildren (nullptr);
 
     for (int i = 0; i < loopers.size; ++i)
@@ -174,6 +218,7 @@ void VexlorProcessor::writeLoopsToState()
 
 void VexlorProcessor::readLoopsFromState()
 {
+    const PatchEdit patchEdit (*this);
     for (auto* looper : loopers.module)
         looper->clearLoop();
 

@@ -131,6 +131,7 @@ void VexlorProcessor::Animator::applySpeed()
 
 void VexlorProcessor::Animator::timerCallback()
 {
+    const PatchEdit patchEdit (processor);
     for (auto& entry : entries)
     {
         if (entry.parameter == nullptr)
@@ -147,6 +148,7 @@ void VexlorProcessor::Animator::timerCallback()
 //==============================================================================
 void VexlorProcessor::setAnimationOn (bool on)
 {
+    const PatchEdit patchEdit (*this);
     if (on == isAnimationOn())
         return;
 
@@ -166,18 +168,21 @@ void VexlorProcessor::setAnimationOn (bool on)
 
 void VexlorProcessor::reRollAnimation()
 {
+    const PatchEdit patchEdit (*this);
     if (animator != nullptr)
         animator->pickKnobs (false);
 }
 
 void VexlorProcessor::refreshAnimation()
 {
+    const PatchEdit patchEdit (*this);
     if (animator != nullptr)
         animator->pickKnobs (true);
 }
 
 void VexlorProcessor::applyAnimationSpeed()
 {
+    const PatchEdit patchEdit (*this);
     if (animator != nullptr)
         animator->applySpeed();
 }
