@@ -71,13 +71,13 @@ struct HostThreads : test::ProcessorFixture
 };
 
 // Runs the message thread's timers and async updates until the time is up, with an edit of its
-// own between dispatches when one is given.
+// own after each dispatch when one is given.
 void runMessageThreadFor (Clock::duration length, const std::function<void (int)>& edit = {})
 {
     const auto end = Clock::now() + length;
     for (int round = 0; Clock::now() < end; ++round)
     {
-        test::pumpMessages (2);
+        test::pumpMessages (edit ? 0 : 2);
         if (edit)
             edit (round);
     }
@@ -85,10 +85,10 @@ void runMessageThreadFor (Clock::duration length, const std::function<void (int)
 } // namespace
 
 // A host thread restores two states in turn while MIDI program changes on the audio thread make
-// the program computer's morpher load patches on the message thread, and the knob animator and
-// the parameter state's own timer run there too. Every state the host reads back is whole, the
-// name of one patch never with the rack or the cables of another, and the last one restored is
-// the patch in the end.
+// the program computer's morpher load patches on the message thread, the knob animator and the
+// parameter state's own timer run there too, and the player turns a knob and zooms between them.
+// Every state the host reads back is whole, the name of one patch never with the rack or the
+// cables of another, and the last one restored is the patch in the end.
 TEST_F (HostThreads, restoringStatesMeetsTheMessageThreadsEditsSafely)
 {
     prepare (48000.0, 64);
@@ -129,7 +129,14 @@ TEST_F (HostThreads, restoringStatesMeetsTheMessageThreadsEditsSafely)
             if (block % 6 == 0)
                 events.addEvent (juce::MidiMessage::programChange (1, block / 6 % 8), 0);
         });
-        runMessageThreadFor (howLong);
+        juce::Random random (3);
+        runMessageThreadFor (howLong, [&] (int round)
+        {
+            if (round % 2 == 0)
+                processor->setStateProperty ("zoom", random.nextDouble());
+            else
+                setParameter ("out.master", 4.0f + random.nextFloat());
+        });
         hostDone = true;
         host.join();
         EXPECT_TRUE (audio.finite);
@@ -160,6 +167,7 @@ TEST_F (HostThreads, restoringStatesMeetsTheMessageThreadsEditsSafely)
 TEST_F (HostThreads, savingStatesMeetsThePlayersEditsSafely)
 {
     prepare (48000.0, 64);
+    processor->generateRandomPatch (7, false); // a patch of many cables, as a player's often is
     std::atomic<int> saves { 0 }, unreadable { 0 };
     std::atomic<bool> hostDone { false };
     std::thread host ([&]
@@ -183,14 +191,15 @@ TEST_F (HostThreads, savingStatesMeetsThePlayersEditsSafely)
         juce::Random random (5);
         runMessageThreadFor (howLong, [&] (int round)
         {
-            switch (round % 6)
+            // Mostly the small edits a player makes many of, now and then a whole new patch.
+            switch (round % 40 == 39 ? 5 : round % 5)
             {
                 case 0: processor->connectCable ({ index ("osc2"), 0, index ("lpgB"), 0 }); break;
                 case 1: processor->disconnectPort (index ("lpgB"), 0, true); break;
                 case 2: processor->toggleCabinetModule ("dlyC"); break;
                 case 3: processor->setStateProperty ("zoom", random.nextDouble()); break;
                 case 4: setParameter ("osc1.coarse", 100.0f + 1000.0f * random.nextFloat()); break;
-                default: processor->performUndoable ([&] { processor->generateRandomPatch (round, round % 12 == 5); }); break;
+                default: processor->performUndoable ([&] { processor->generateRandomPatch (round, round % 80 == 79); }); break;
             }
         });
         hostDone = true;
