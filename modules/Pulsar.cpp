@@ -94,7 +94,7 @@ void Pulsar::process (int n)
     const auto divisionFor = [&set] (float knob) { return set.divisions[dsp::tableIndex (knob * 0.1f * (float) set.count, set.count)]; };
     const int divisionA = divisionFor (valueOf (divA));
     const int divisionB = divisionFor (valueOf (divB));
-    const int ratchetRule = juce::jlimit (0, 4, (int) valueOf (rule));
+    const int ratchetRule = juce::jlimit (0, 4, dsp::toInt (valueOf (rule)));
     const float tockChance = valueOf (density) * 0.1f;
     const float secondsPerSample = dsp::secondsPerSample (sampleRate);
 

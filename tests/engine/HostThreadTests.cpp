@@ -12,7 +12,11 @@ using namespace vexlor;
 namespace
 {
 using Clock = std::chrono::steady_clock;
-constexpr auto howLong = std::chrono::milliseconds (1500);
+
+// Each test runs for at least this long and until its host thread has made this many calls, which
+// an instrumented build on a busy machine takes longer to reach.
+constexpr auto leastTime = std::chrono::milliseconds (1200);
+constexpr int leastHostCalls = 20;
 
 // What marks a whole patch: its name, its rack and its cables travel together.
 struct PatchMarks
@@ -70,16 +74,17 @@ struct HostThreads : test::ProcessorFixture
 {
 };
 
-// Runs the message thread's timers and async updates until the time is up, with an edit of its
-// own after each dispatch when one is given.
-void runMessageThreadFor (Clock::duration length, const std::function<void (int)>& edit = {})
+// Runs the message thread's timers and async updates, and an edit of its own after each dispatch,
+// for at least the time given and until the host thread has made its calls (or a minute is up).
+void runMessageThread (Clock::duration length, const std::atomic<int>& hostCalls, const std::function<void (int)>& edit)
 {
-    const auto end = Clock::now() + length;
-    for (int round = 0; Clock::now() < end; ++round)
+    const auto start = Clock::now();
+    for (int round = 0; Clock::now() < start + length || (hostCalls.load() < leastHostCalls && Clock::now() < start + std::chrono::minutes (1));
+         ++round)
     {
-        test::pumpMessages (edit ? 0 : 2);
-        if (edit)
-            edit (round);
+        test::pumpMessages();
+        edit (round);
+        std::this_thread::yield();
     }
 }
 } // namespace
@@ -130,7 +135,7 @@ TEST_F (HostThreads, restoringStatesMeetsTheMessageThreadsEditsSafely)
                 events.addEvent (juce::MidiMessage::programChange (1, block / 6 % 8), 0);
         });
         juce::Random random (3);
-        runMessageThreadFor (howLong, [&] (int round)
+        runMessageThread (leastTime, restores, [&] (int round)
         {
             if (round % 2 == 0)
                 processor->setStateProperty ("zoom", random.nextDouble());
@@ -142,13 +147,13 @@ TEST_F (HostThreads, restoringStatesMeetsTheMessageThreadsEditsSafely)
         EXPECT_TRUE (audio.finite);
     }
 
-    EXPECT_GT (restores.load(), 3);
+    EXPECT_GE (restores.load(), leastHostCalls);
     EXPECT_EQ (torn.load(), 0);
 
     // With the edits stopped and the morpher done with the last program change, the last state
     // restored is the patch, as whole as it was stored.
     processor->setAnimationOn (false);
-    runMessageThreadFor (std::chrono::milliseconds (150));
+    test::pumpMessages (150);
     const auto& last = states[(size_t) ((restores.load() - 1) % 2)];
     std::thread ([&] { processor->setStateInformation (last.getData(), (int) last.getSize()); }).join();
     test::pumpMessages();
@@ -189,7 +194,7 @@ TEST_F (HostThreads, savingStatesMeetsThePlayersEditsSafely)
                 events.addEvent (juce::MidiMessage::noteOn (1, 48 + block / 20 % 12, 0.8f), 0);
         });
         juce::Random random (5);
-        runMessageThreadFor (howLong, [&] (int round)
+        runMessageThread (leastTime, saves, [&] (int round)
         {
             // Mostly the small edits a player makes many of, now and then a whole new patch.
             switch (round % 40 == 39 ? 5 : round % 5)
@@ -207,6 +212,6 @@ TEST_F (HostThreads, savingStatesMeetsThePlayersEditsSafely)
         EXPECT_TRUE (audio.finite);
     }
 
-    EXPECT_GT (saves.load(), 5);
+    EXPECT_GE (saves.load(), leastHostCalls);
     EXPECT_EQ (unreadable.load(), 0);
 }
