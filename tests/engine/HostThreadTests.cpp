@@ -124,7 +124,6 @@ TEST_F (HostThreads, restoringStatesMeetsTheMessageThreadsEditsSafely)
                 if (read.name == whole.name && (read.cabinet != whole.cabinet || read.cables != whole.cables))
                     ++torn;
             ++restores;
-            std::this_thread::sleep_for (std::chrono::milliseconds (1));
         }
     });
 
