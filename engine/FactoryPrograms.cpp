@@ -11,7 +11,7 @@ int VexlorProcessor::getNumPrograms()
 int VexlorProcessor::getCurrentProgram()
 {
     // A host may ask from any thread, its audio thread too: no lock.
-    const int asked = askedProgram.load();
+    const int asked = pendingProgram.load();
     return asked >= 0 ? asked : currentProgram.load();
 }
 
@@ -25,14 +25,11 @@ void VexlorProcessor::setCurrentProgram (int index)
         return;
     }
 
-    // Another thread: the message thread loads it, after any state handed over before it.
+    // Another thread, the host's audio thread too: the message thread loads it, after any state
+    // handed over before it. No lock, so that an edit under way never holds up the caller.
     if (! juce::isPositiveAndBelow (index, getNumPrograms()))
         return;
-    {
-        const juce::ScopedLock lock (patchLock);
-        pendingHostCalls.program = index;
-        askedProgram = index;
-    }
+    pendingProgram = index;
     triggerAsyncUpdate();
 }
 

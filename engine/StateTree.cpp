@@ -27,8 +27,8 @@ std::unique_ptr<juce::XmlElement> VexlorProcessor::createStateXml()
 void VexlorProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
     const PatchEdit patchEdit (*this);
-    if (pendingHostCalls.state != nullptr)
-        copyXmlToBinary (*pendingHostCalls.state, destData);
+    if (pendingState != nullptr)
+        copyXmlToBinary (*pendingState, destData);
     else if (auto xml = createStateXml())
         copyXmlToBinary (*xml, destData);
 }
@@ -49,9 +49,8 @@ void VexlorProcessor::setStateInformation (const void* data, int sizeInBytes)
     // program from the host replaces or follows it.
     {
         const juce::ScopedLock lock (patchLock);
-        pendingHostCalls.state = std::move (xml);
-        pendingHostCalls.program = -1;
-        askedProgram = -1;
+        pendingState = std::move (xml);
+        pendingProgram = -1;
     }
     triggerAsyncUpdate();
 }

@@ -186,20 +186,19 @@ bool VexlorProcessor::isMessageThreadOrAlone()
 
 VexlorProcessor::PatchEdit::PatchEdit (VexlorProcessor& p) : lock (p.patchLock)
 {
-    const auto& pending = p.pendingHostCalls;
-    if ((pending.state != nullptr || pending.program >= 0) && isMessageThreadOrAlone())
+    if ((p.pendingState != nullptr || p.pendingProgram.load() >= 0) && isMessageThreadOrAlone())
         p.applyHostCalls();
 }
 
 void VexlorProcessor::applyHostCalls()
 {
     // Taken out first: the edits below hold the patch lock again, and find nothing pending.
-    auto calls = std::exchange (pendingHostCalls, {});
-    askedProgram = -1;
-    if (calls.state != nullptr)
-        applyStateXml (*calls.state);
-    if (calls.program >= 0)
-        setCurrentProgram (calls.program);
+    const auto state = std::move (pendingState);
+    const int program = pendingProgram.exchange (-1);
+    if (state != nullptr)
+        applyStateXml (*state);
+    if (program >= 0)
+        setCurrentProgram (program);
 }
 
 void VexlorProcessor::setStateProperty (const juce::Identifier& key, const juce::var& value)

@@ -249,15 +249,11 @@ private:
 
     juce::CriticalSection patchLock;
 
-    // What a host handed over from another thread, for the message thread: a whole state, then
-    // a factory program (-1: none). Under the patch lock.
-    struct HostCalls
-    {
-        std::unique_ptr<juce::XmlElement> state;
-        int program = -1;
-    };
-    HostCalls pendingHostCalls;
-    std::atomic<int> askedProgram { -1 }; // the pending program, for getCurrentProgram
+    // What a host handed over from another thread, for the message thread: a whole state (under
+    // the patch lock), then a factory program (-1: none; also what getCurrentProgram reports).
+    // A state handed over drops the program handed over before it.
+    std::unique_ptr<juce::XmlElement> pendingState;
+    std::atomic<int> pendingProgram { -1 };
 
     juce::AudioProcessorValueTreeState parameters;
     vexlor::ModuleGraph graph;
