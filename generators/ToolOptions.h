@@ -2,9 +2,9 @@
 
 #include <juce_data_structures/juce_data_structures.h>
 
-// The options of the dice tools (RANDOM, REPATCH, REKNOB) and the animator as the state tree stores them. They travel
-// with patch files and host state, so every amount is read back into the range its option offers:
-// a stored value that is not a finite number reads as the default.
+// The options of the dice tools (RANDOM, REPATCH, REKNOB) and of the animator as the state tree
+// stores them. They travel with patch files and host state, so every amount is read back into the
+// range its option offers: a stored value that is not a finite number reads as the default.
 namespace vexlor::options
 {
 struct Switch
