@@ -10,7 +10,8 @@ using namespace vexlor;
 namespace
 {
 // A preset as the program writes it, the same with other line ends, and the hostile shapes: bytes
-// that are not UTF-8, one very long line, blanks, values that are no numbers.
+// that are not UTF-8, one very long line, blanks, values that are no numbers or have exponents of
+// any length.
 fuzz::Seeds seeds()
 {
     juce::StringArray lines;
@@ -26,6 +27,7 @@ fuzz::Seeds seeds()
         { "invalid-utf8", fuzz::rawBytes (".timbre=3\r\n.sym=\xF9") },
         { "long-line", fuzz::bytesOf (juce::String::repeatedString ("y", 30000) + "=1") },
         { "not-numbers", fuzz::bytesOf (".timbre=nan\n.sym=-inf\n.fine=1e999\n2.timbre=9\n") },
+        { "long-exponents", fuzz::bytesOf (".timbre=1e2147483648\r\n.sym=1e4294967297\r\n.fine=-1e99999999999\r\n.modindex=1e-99999999999\r\n") },
     };
 }
 

@@ -10,8 +10,8 @@ using namespace vexlor;
 namespace
 {
 // A copy of an oscillator and of a sequencer, the same with other line ends, and the hostile
-// shapes: bytes that are not UTF-8 at the end, one very long line, values that are no numbers and
-// suffixes that build another module's id.
+// shapes: bytes that are not UTF-8 at the end, one very long line, values that are no numbers or
+// have exponents of any length, and suffixes that build another module's id.
 fuzz::Seeds seeds()
 {
     auto& p = fuzz::processor();
@@ -25,6 +25,7 @@ fuzz::Seeds seeds()
         { "invalid-utf8-in-a-value", fuzz::rawBytes ("kzta-module:osc\n.timbre=\xC3\n.sym=2") },
         { "long-line", fuzz::bytesOf ("kzta-module:osc\n" + juce::String::repeatedString ("x", 150000) + "=1") },
         { "not-numbers", fuzz::bytesOf ("kzta-module:osc\n.timbre=nan\n.sym=inf\n.fine=1e999\n2.timbre=9\n.coarse=\n") },
+        { "long-exponents", fuzz::bytesOf ("kzta-module:osc\n.timbre=1e2147483648\n.sym=1e4294967297\n.fine=-1e99999999999\n.modindex=1e-99999999999\n") },
     };
 }
 } // namespace

@@ -13,7 +13,7 @@ namespace
 {
 // The default patch as the library writes it, and the hostile shapes: bytes that are not UTF-8 in
 // the root's start tag and after it, a start tag followed by garbage, a byte-order mark, comments
-// and a document type before the root, deep nesting.
+// and a document type before the root, deep nesting, numbers with exponents of any length.
 fuzz::Seeds seeds()
 {
     const auto patch = fuzz::processor().createStateXml()->toString();
@@ -24,6 +24,10 @@ fuzz::Seeds seeds()
         { "start-tag-then-garbage", fuzz::bytesOf ("<?xml version=\"1.0\"?>\r\n<!-- a > comment -->\r\n<PARAMS patchIdea=\"a > b\" patchName='Q'>\r\n<PARAM id=") },
         { "byte-order-mark", fuzz::rawBytes ("\xEF\xBB\xBF<!DOCTYPE PARAMS><PARAMS patchName='B'/>") },
         { "deep-nesting", fuzz::bytesOf (juce::String::repeatedString ("<PARAMS>", 30000)) },
+        { "long-exponents", fuzz::bytesOf ("<PARAMS theme='1e4294967297' cableway='-2147483648' preset='1e2147483648'>"
+                                           "<PARAM id='osc1.timbre' value='1e4294967297'/><PARAM id='osc1.coarse' value='-1e99999999999'/>"
+                                           "<CABINET size='24' modules='midi,osc1@1e2147483648,out'/>"
+                                           "<CABLES><CABLE sk='midi' sp='-2147483648' dk='osc1' dp='1e4294967297'/></CABLES></PARAMS>") },
     };
 }
 

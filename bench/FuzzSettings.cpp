@@ -17,7 +17,7 @@ juce::String settingsText (const juce::String& values)
 
 // A settings file as the wrapper writes it, and the hostile shapes: nesting deep in the file and
 // deep inside a value that holds XML, the binary and compressed forms JUCE's reader also takes,
-// bytes that are not UTF-8, an audio set-up that is no XML.
+// bytes that are not UTF-8, an audio set-up that is no XML, numbers beyond JUCE's readers.
 fuzz::Seeds seeds()
 {
     juce::MemoryBlock state;
@@ -35,6 +35,9 @@ fuzz::Seeds seeds()
         { "compressed", fuzz::rawBytes ("CPRP\x1f\x8b\x08\x00") },
         { "invalid-utf8", fuzz::rawBytes ("<PROPERTIES><VALUE name=\"loadWithSavedLook\" val=\"\xF9\"/></PROPERTIES>") },
         { "audio-setup-no-xml", fuzz::bytesOf (settingsText ("<VALUE name=\"audioSetup\" val=\"&lt;DEVICESETUP\"/>")) },
+        { "long-exponents", fuzz::bytesOf (settingsText ("<VALUE name=\"audioSetup\"><DEVICESETUP audioDeviceRate=\"1e2147483648\" "
+                                                         "audioDeviceBufferSize=\"512\"/></VALUE>\n<VALUE name=\"windowX\" val=\"-2147483648\"/>\n"
+                                                         "<VALUE name=\"loadWithSavedLook\" val=\"1e99999999999\"/>\n")) },
     };
 }
 
@@ -57,9 +60,17 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
 
     setAsideUnreadableSettings (file);
 
-    // What the wrapper reads at start, and the program's own key, read and saved as the toggle does.
+    // What the wrapper reads at start, its numbers with JUCE's own readers, and the program's own
+    // key, read and saved as the toggle does.
     juce::PropertiesFile settings (file, standaloneSettingsOptions());
-    settings.getXmlValue ("audioSetup");
+    if (const auto audioSetup = settings.getXmlValue ("audioSetup"))
+    {
+        audioSetup->getIntAttribute ("audioDeviceBufferSize");
+        audioSetup->getDoubleAttribute ("audioDeviceRate");
+    }
+    settings.getIntValue ("windowX");
+    settings.getIntValue ("windowY");
+    settings.getBoolValue ("shouldMuteInput", true);
     juce::MemoryBlock state;
     if (state.fromBase64Encoding (settings.getValue ("filterState")) && state.getSize() > 0)
         fuzz::processor().setStateInformation (state.getData(), (int) state.getSize());

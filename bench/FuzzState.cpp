@@ -38,7 +38,8 @@ juce::String distinctCables (int count)
 // Seeds for the corpus: the default state's XML and the same with loops and odd cables, then the
 // hostile shapes the reader bounds (each within the run's 200,000-byte input length): nesting with
 // its "/>" or "</" hidden where the parser does not read a close, an instruction before a text,
-// entities (a value of nothing else among them), and lists beyond what the instrument uses.
+// entities (a value of nothing else among them), lists beyond what the instrument uses, and
+// numbers with exponents of any length and integers beyond int.
 vexlor::fuzz::Seeds seeds()
 {
     const auto asText = [] (const juce::String& text) { return vexlor::fuzz::bytesOf ("\x01" + text); };
@@ -69,6 +70,12 @@ vexlor::fuzz::Seeds seeds()
         { "long-cabinet-list", "<PARAMS><CABINET size='24' modules='" + repeated ("osc1,", 38000) + "'/></PARAMS>" },
         { "long-loop-text", "<PARAMS><LOOPS><LOOP key='loopA' ev='" + repeated ("5:0.5000:1,", 15000) + "'/></LOOPS></PARAMS>" },
         { "repeated-parameters", "<PARAMS>" + repeated ("<PARAM id='osc1.coarse' value='300'/><PARAM id='no.such' value='1'/>", 2500) + "</PARAMS>" },
+        { "long-exponents", "<PARAMS preset='-2147483648' animSpeed='1e2147483648' zoom='1e-99999999999' theme='1e4294967297'>"
+                            "<PARAM id='osc1.timbre' value='1e4294967297'/><PARAM id='osc1.sym' value='-1e99999999999'/>"
+                            "<PARAM id='osc1.fine' value='0.000000000000000000045e20'/><PARAM id='prgA.slots' value='1e-2147483649'/>"
+                            "<CABINET size='1e99999999999' modules='midi,osc1@1e4294967297,out@-2147483648'/>"
+                            "<CABLES><CABLE sk='midi' sp='1e2147483648' dk='osc1' dp='-2147483648'/></CABLES>"
+                            "<LOOPS><LOOP key='loopA' ev='-2147483648:1e4294967297:1,5:1e-99999999999:1e2147483648,'/></LOOPS></PARAMS>" },
     };
     for (auto& [name, hostileText] : hostile)
         made.emplace_back (juce::String ("hostile-") + name, asText (hostileText));

@@ -8,12 +8,15 @@
 //
 //   kzta_render_bench --zipper [--only TEXT]   (how much moving knobs add above 10 kHz instead)
 //
+//   kzta_render_bench --actions   (the worst audio block while each big action runs, instead)
+//
 // --block sets the block size (16 to 1024, default 256) of every case that does not fix its own;
 // --runs renders each case R times and reports the fastest run, for a quieter figure on a busy
 // machine.
 //
 // Every render counts its NaN and infinite samples; the run fails (exit code 1) when it finds any.
 
+#include "ActionBlocks.h"
 #include "KnobZipper.h"
 #include "engine/FactoryPatches.h"
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -289,6 +292,8 @@ int main (int argc, char** argv)
             zipper = true;
             continue;
         }
+        if (option == "--actions")
+            return runActionBlockReport();
         if (i + 1 >= argc)
             break;
 

@@ -6,13 +6,7 @@ using namespace vexlor;
 
 namespace
 {
-// The animator's options as the state tree stores them.
-constexpr options::Amount animSpeed { "animSpeed", 0.5, 0.0, 1.0 };
-constexpr options::Amount animAmount { "animAmount", 0.35, 0.0, 1.0 };
-constexpr options::Amount animVariance { "animVariance", 0.5, 0.0, 1.0 };
-constexpr options::Switch animAmountRandom { "animAmountRandom", false };
-constexpr options::Switch animVarianceRandom { "animVarianceRandom", false };
-constexpr options::Switch animMelodic { "animMelodic", true };
+using namespace vexlor::options;
 
 void call (const std::function<void()>& callback)
 {
@@ -22,10 +16,10 @@ void call (const std::function<void()>& callback)
 } // namespace
 
 //==============================================================================
-AnimationKnobSelection::AnimationKnobSelection (juce::AudioProcessorValueTreeState& parameterState, std::function<void()> refreshAnimation)
-    : parameters (parameterState), refresh (std::move (refreshAnimation))
+AnimationKnobSelection::AnimationKnobSelection (VexlorProcessor& owner, std::function<void()> refreshAnimation)
+    : processor (owner), refresh (std::move (refreshAnimation))
 {
-    const auto stored = parameters.state.getProperty ("animKnobMode", "custom").toString();
+    const auto stored = processor.getParameterState().state.getProperty ("animKnobMode", "custom").toString();
     const std::pair<juce::ToggleButton*, const char*> buttons[] = { { &allButton, "all" }, { &noneButton, "none" }, { &customButton, "custom" } };
 
     for (auto [button, mode] : buttons)
@@ -57,36 +51,34 @@ void AnimationKnobSelection::resized()
 
 void AnimationKnobSelection::setMode (const juce::String& mode)
 {
-    auto state = parameters.state;
-
     if (mode != "custom")
     {
         juce::StringArray continuous;
-        for (auto* parameter : parameters.processor.getParameters())
+        for (auto* parameter : processor.getParameters())
             if (auto* knob = dynamic_cast<juce::AudioParameterFloat*> (parameter))
                 continuous.add (knob->getParameterID());
 
         resetHeldKnobs (mode == "all", continuous);
-        state.setProperty ("knobHeld", heldKnobsToString(), nullptr);
+        processor.setStateProperty ("knobHeld", heldKnobsToString());
     }
 
-    state.setProperty ("animKnobMode", mode, nullptr);
+    processor.setStateProperty ("animKnobMode", mode);
     call (refresh);
 }
 
 //==============================================================================
-AnimateOptions::AnimateOptions (juce::AudioProcessorValueTreeState& parameterState, std::function<void()> reRollAnimation,
+AnimateOptions::AnimateOptions (VexlorProcessor& owner, std::function<void()> reRollAnimation,
                                 std::function<void()> applySpeed, std::function<void()> refreshAnimation)
-    : parameters (parameterState),
+    : processor (owner),
       reRoll (std::move (reRollAnimation)),
       speedChanged (std::move (applySpeed)),
-      knobSelection (parameters, std::move (refreshAnimation)),
-      speed (parameters.state, animSpeed),
-      amount (parameters.state, animAmount),
-      amountRandomToggle (parameters.state, animAmountRandom, "...or roll it each patch"),
-      variance (parameters.state, animVariance),
-      varianceRandomToggle (parameters.state, animVarianceRandom, "...or roll it each patch"),
-      melodicToggle (parameters.state, animMelodic, "Keep the movement musical")
+      knobSelection (processor, std::move (refreshAnimation)),
+      speed (processor, animSpeed),
+      amount (processor, animAmount),
+      amountRandomToggle (processor, animAmountRandom, "...or roll it each patch"),
+      variance (processor, animVariance),
+      varianceRandomToggle (processor, animVarianceRandom, "...or roll it each patch"),
+      melodicToggle (processor, animMelodic, "Keep the movement musical")
 {
     vexlor::callout::addPlaced (*this, placements());
     addAndMakeVisible (resetButton);

@@ -10,7 +10,7 @@ namespace vexlor
 class AnimationKnobSelection : public juce::Component
 {
 public:
-    AnimationKnobSelection (juce::AudioProcessorValueTreeState& parameters, std::function<void()> refresh);
+    AnimationKnobSelection (VexlorProcessor& processor, std::function<void()> refresh);
     ~AnimationKnobSelection() override;
 
     void resized() override;
@@ -18,7 +18,7 @@ public:
     // "all" frees every knob and "none" holds every continuous one; "custom" keeps the held set.
     void setMode (const juce::String& mode);
 
-    juce::AudioProcessorValueTreeState& parameters;
+    VexlorProcessor& processor;
     std::function<void()> refresh;
     juce::ToggleButton allButton { "All knobs" }, noneButton { "No knobs" }, customButton { "Custom (right-click a knob)" };
 
@@ -32,7 +32,7 @@ public:
 class AnimateOptions : public juce::Component
 {
 public:
-    AnimateOptions (juce::AudioProcessorValueTreeState& parameters, std::function<void()> reRoll,
+    AnimateOptions (VexlorProcessor& processor, std::function<void()> reRoll,
                     std::function<void()> speedChanged, std::function<void()> refresh);
     ~AnimateOptions() override;
 
@@ -44,7 +44,7 @@ public:
     using Toggle = vexlor::callout::OptionToggle;
     using Slider = vexlor::callout::OptionSlider;
 
-    juce::AudioProcessorValueTreeState& parameters;
+    VexlorProcessor& processor;
     std::function<void()> reRoll, speedChanged;
     vexlor::AnimationKnobSelection knobSelection;
     Slider speed, amount;

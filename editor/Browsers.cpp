@@ -99,17 +99,17 @@ void VexlorEditor::onLibraryFileChosen (const juce::File& file)
 //==============================================================================
 void VexlorEditor::showRandomOptions()
 {
-    showCallOut (std::make_unique<RandomOptions> (processor.getParameterState()), randomButton);
+    showCallOut (std::make_unique<RandomOptions> (processor), randomButton);
 }
 
 void VexlorEditor::showRepatchOptions()
 {
-    showCallOut (std::make_unique<RepatchOptions> (processor.getParameterState()), repatchButton);
+    showCallOut (std::make_unique<RepatchOptions> (processor), repatchButton);
 }
 
 void VexlorEditor::showReknobOptions()
 {
-    showCallOut (std::make_unique<ReknobOptions> (processor.getParameterState()), reknobButton);
+    showCallOut (std::make_unique<ReknobOptions> (processor), reknobButton);
 }
 
 void VexlorEditor::showAnimateOptions()
@@ -135,5 +135,5 @@ void VexlorEditor::showAnimateOptions()
         editor->content.repaint();
     };
 
-    showCallOut (std::make_unique<AnimateOptions> (processor.getParameterState(), reRoll, speed, refresh), animateButton);
+    showCallOut (std::make_unique<AnimateOptions> (processor, reRoll, speed, refresh), animateButton);
 }

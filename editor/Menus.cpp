@@ -46,7 +46,7 @@ void VexlorEditor::showSystemMenu()
 
     const bool midi = options::read (settings(), options::randomMidi);
     menu.add ("Random patches use MIDI input", true, midi,
-              [this, midi] { settings().setProperty (options::randomMidi.key, ! midi, nullptr); });
+              [this, midi] { processor.setStateProperty (options::randomMidi.key, ! midi); });
 
     menu.add ("Randomize system  (rack + patch)", true, false, [this]
     {
@@ -73,7 +73,7 @@ void VexlorEditor::showThemeMenu()
         menu.add (themeTable[(size_t) i].name, true, i == currentThemeIndex, [this, i]
         {
             applyFinish (i);
-            settings().setProperty ("theme", i, nullptr);
+            processor.setStateProperty ("theme", i);
             rebuildCableVisuals();
             content.repaint();
         });
@@ -84,7 +84,7 @@ void VexlorEditor::showThemeMenu()
         menu.add (cableSets, cableColourSets[(size_t) i].name, true, i == currentCableWay, [this, i]
         {
             setCableWay (i);
-            settings().setProperty ("cableway", i, nullptr);
+            processor.setStateProperty ("cableway", i);
             rebuildCableVisuals();
             content.repaint();
         });

@@ -3,16 +3,16 @@
 
 namespace vexlor::callout
 {
-OptionToggle::OptionToggle (juce::ValueTree stateTree, options::Switch switchOption, const juce::String& caption)
-    : juce::ToggleButton (caption), option (switchOption), state (std::move (stateTree))
+OptionToggle::OptionToggle (VexlorProcessor& owner, options::Switch switchOption, const juce::String& caption)
+    : juce::ToggleButton (caption), option (switchOption), processor (owner)
 {
     setColour (juce::ToggleButton::textColourId, captionColour);
     setColour (juce::ToggleButton::tickColourId, currentTheme.accent);
-    setToggleState (options::read (state, option), juce::dontSendNotification);
+    setToggleState (options::read (processor.getParameterState().state, option), juce::dontSendNotification);
 
     onClick = [this]
     {
-        state.setProperty (option.key, getToggleState(), nullptr);
+        processor.setStateProperty (option.key, getToggleState());
         if (afterClick)
             afterClick();
     };
@@ -20,7 +20,7 @@ OptionToggle::OptionToggle (juce::ValueTree stateTree, options::Switch switchOpt
 
 void OptionToggle::resetToDefault()
 {
-    state.removeProperty (option.key, nullptr);
+    processor.removeStateProperty (option.key);
     setToggleState (option.fallback, juce::dontSendNotification);
 }
 
@@ -34,15 +34,15 @@ void setUpHorizontal (juce::Slider& slider, double lowest, double highest)
 }
 } // namespace
 
-OptionSlider::OptionSlider (juce::ValueTree stateTree, options::Amount amount)
-    : juce::Slider (juce::Slider::LinearHorizontal, juce::Slider::NoTextBox), option (amount), state (std::move (stateTree))
+OptionSlider::OptionSlider (VexlorProcessor& owner, options::Amount amount)
+    : juce::Slider (juce::Slider::LinearHorizontal, juce::Slider::NoTextBox), option (amount), processor (owner)
 {
     setUpHorizontal (*this, option.lowest, option.highest);
-    setValue (options::read (state, option), juce::dontSendNotification);
+    setValue (options::read (processor.getParameterState().state, option), juce::dontSendNotification);
 
     onValueChange = [this]
     {
-        state.setProperty (option.key, getValue(), nullptr);
+        processor.setStateProperty (option.key, getValue());
         if (afterChange)
             afterChange();
     };
@@ -50,26 +50,27 @@ OptionSlider::OptionSlider (juce::ValueTree stateTree, options::Amount amount)
 
 void OptionSlider::resetToDefault()
 {
-    state.removeProperty (option.key, nullptr);
+    processor.removeStateProperty (option.key);
     setValue (option.fallback, juce::dontSendNotification);
 }
 
 //==============================================================================
-OptionRangeSlider::OptionRangeSlider (juce::ValueTree stateTree, options::Amount lowerAmount, options::Amount upperAmount)
+OptionRangeSlider::OptionRangeSlider (VexlorProcessor& owner, options::Amount lowerAmount, options::Amount upperAmount)
     : juce::Slider (juce::Slider::TwoValueHorizontal, juce::Slider::NoTextBox),
-      lower (lowerAmount), upper (upperAmount), state (std::move (stateTree))
+      lower (lowerAmount), upper (upperAmount), processor (owner)
 {
     setUpHorizontal (*this, lower.lowest, upper.highest);
 
     // A stored pair out of order is shown in order, as the slider can only hold it so.
-    const auto low = options::read (state, lower);
-    const auto high = options::read (state, upper);
+    const auto low = options::read (processor.getParameterState().state, lower);
+    const auto high = options::read (processor.getParameterState().state, upper);
     setMinAndMaxValues (std::min (low, high), std::max (low, high), juce::dontSendNotification);
 
     onValueChange = [this]
     {
-        state.setProperty (lower.key, getMinValue(), nullptr);
-        state.setProperty (upper.key, getMaxValue(), nullptr);
+        const VexlorProcessor::PatchEdit patchEdit (processor);
+        processor.setStateProperty (lower.key, getMinValue());
+        processor.setStateProperty (upper.key, getMaxValue());
         if (afterChange)
             afterChange();
     };
@@ -77,8 +78,9 @@ OptionRangeSlider::OptionRangeSlider (juce::ValueTree stateTree, options::Amount
 
 void OptionRangeSlider::resetToDefault()
 {
-    state.removeProperty (lower.key, nullptr);
-    state.removeProperty (upper.key, nullptr);
+    const VexlorProcessor::PatchEdit patchEdit (processor);
+    processor.removeStateProperty (lower.key);
+    processor.removeStateProperty (upper.key);
     setMinAndMaxValues (lower.fallback, upper.fallback, juce::dontSendNotification);
 }
 

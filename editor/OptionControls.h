@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/VexlorProcessor.h"
 #include "generators/ToolOptions.h"
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <functional>
@@ -24,7 +25,7 @@ class OptionToggle : public juce::ToggleButton,
                      public BoundOption
 {
 public:
-    OptionToggle (juce::ValueTree state, options::Switch option, const juce::String& text);
+    OptionToggle (VexlorProcessor& processor, options::Switch option, const juce::String& text);
 
     void resetToDefault() override;
 
@@ -32,7 +33,7 @@ public:
     const options::Switch option;
 
 private:
-    juce::ValueTree state;
+    VexlorProcessor& processor;
 };
 
 // A horizontal slider without text box over an amount's range in steps of 0.01: a move stores
@@ -41,7 +42,7 @@ class OptionSlider : public juce::Slider,
                      public BoundOption
 {
 public:
-    OptionSlider (juce::ValueTree state, options::Amount option);
+    OptionSlider (VexlorProcessor& processor, options::Amount option);
 
     void resetToDefault() override;
 
@@ -49,7 +50,7 @@ public:
     const options::Amount option;
 
 private:
-    juce::ValueTree state;
+    VexlorProcessor& processor;
 };
 
 // A horizontal two-value slider over a lower and an upper amount sharing one range: a move of
@@ -58,7 +59,7 @@ class OptionRangeSlider : public juce::Slider,
                           public BoundOption
 {
 public:
-    OptionRangeSlider (juce::ValueTree state, options::Amount lower, options::Amount upper);
+    OptionRangeSlider (VexlorProcessor& processor, options::Amount lower, options::Amount upper);
 
     void resetToDefault() override;
 
@@ -66,7 +67,7 @@ public:
     const options::Amount lower, upper;
 
 private:
-    juce::ValueTree state;
+    VexlorProcessor& processor;
 };
 
 // Where a control sits: at (x, y), reaching to 16 pixels from the call-out's right edge.

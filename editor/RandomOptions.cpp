@@ -10,19 +10,20 @@ constexpr op::Switch randTheme { "randTheme", false };
 constexpr op::Switch randCableWay { "randCableWay", false };
 } // namespace
 
-RandomOptions::RandomOptions (juce::AudioProcessorValueTreeState& parameterState)
-    : parameters (parameterState),
-      patchRange (parameters.state, op::randPatchMin, op::randPatchMax),
-      caseSizeToggle (parameters.state, op::randCaseSize, "Roll the case size too"),
-      caseVaryToggle (parameters.state, op::randCaseVary, "Vary how full the case gets"),
-      caseRange (parameters.state, op::randCaseMin, op::randCaseMax),
-      themeToggle (parameters.state, randTheme, "Roll a panel finish too"),
-      cableWayToggle (parameters.state, randCableWay, "Roll cable colours too"),
-      midiToggle (parameters.state, op::randomMidi, "Include MIDI input"),
-      reverbToggle (parameters.state, op::randReverb, "Include reverb"),
-      delayToggle (parameters.state, op::randDelay, "Include delay"),
-      knobVariation (parameters.state, op::randKnobVar),
-      cableStacking (parameters.state, op::randStack)
+RandomOptions::RandomOptions (VexlorProcessor& owner)
+    : processor (owner),
+      parameters (owner.getParameterState()),
+      patchRange (processor, op::randPatchMin, op::randPatchMax),
+      caseSizeToggle (processor, op::randCaseSize, "Roll the case size too"),
+      caseVaryToggle (processor, op::randCaseVary, "Vary how full the case gets"),
+      caseRange (processor, op::randCaseMin, op::randCaseMax),
+      themeToggle (processor, randTheme, "Roll a panel finish too"),
+      cableWayToggle (processor, randCableWay, "Roll cable colours too"),
+      midiToggle (processor, op::randomMidi, "Include MIDI input"),
+      reverbToggle (processor, op::randReverb, "Include reverb"),
+      delayToggle (processor, op::randDelay, "Include delay"),
+      knobVariation (processor, op::randKnobVar),
+      cableStacking (processor, op::randStack)
 {
     callout::addPlaced (*this, placements());
     addAndMakeVisible (resetButton);

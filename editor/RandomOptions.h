@@ -9,7 +9,7 @@
 class RandomOptions : public juce::Component
 {
 public:
-    explicit RandomOptions (juce::AudioProcessorValueTreeState& parameters);
+    explicit RandomOptions (VexlorProcessor& processor);
     ~RandomOptions() override;
 
     void paint (juce::Graphics& g) override;
@@ -21,6 +21,7 @@ public:
     using Slider = vexlor::callout::OptionSlider;
     using RangeSlider = vexlor::callout::OptionRangeSlider;
 
+    VexlorProcessor& processor;
     juce::AudioProcessorValueTreeState& parameters;
     RangeSlider patchRange;
     Toggle caseSizeToggle, caseVaryToggle;

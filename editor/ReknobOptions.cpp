@@ -2,11 +2,12 @@
 
 namespace vexlor
 {
-ReknobOptions::ReknobOptions (juce::AudioProcessorValueTreeState& parameterState)
-    : parameters (parameterState),
-      amount (parameters.state, options::rkAmount),
-      melodicToggle (parameters.state, options::rkMelodic, "Keep oscillators and sequencers musical"),
-      animatorLocksToggle (parameters.state, options::rkUseAnimLocks, "Use animator knob selection")
+ReknobOptions::ReknobOptions (VexlorProcessor& owner)
+    : processor (owner),
+      parameters (owner.getParameterState()),
+      amount (processor, options::rkAmount),
+      melodicToggle (processor, options::rkMelodic, "Keep oscillators and sequencers musical"),
+      animatorLocksToggle (processor, options::rkUseAnimLocks, "Use animator knob selection")
 {
     callout::addPlaced (*this, placements());
     addAndMakeVisible (resetButton);

@@ -10,7 +10,7 @@ namespace vexlor
 class ReknobOptions : public juce::Component
 {
 public:
-    explicit ReknobOptions (juce::AudioProcessorValueTreeState& parameters);
+    explicit ReknobOptions (VexlorProcessor& processor);
     ~ReknobOptions() override;
 
     void paint (juce::Graphics& g) override;
@@ -18,6 +18,7 @@ public:
 
     static constexpr int width = 392, height = 224;
 
+    VexlorProcessor& processor;
     juce::AudioProcessorValueTreeState& parameters;
     callout::OptionSlider amount;
     callout::OptionToggle melodicToggle, animatorLocksToggle;

@@ -1,25 +1,27 @@
 #include "editor/RepatchOptions.h"
+#include "engine/OutsideNumbers.h"
 
 namespace vexlor
 {
 namespace op = options;
 
-RepatchOptions::RepatchOptions (juce::AudioProcessorValueTreeState& parameterState)
-    : parameters (parameterState),
-      density (parameters.state, op::rpDensity),
-      densityRandomToggle (parameters.state, op::rpDensityRandom, "Roll the density each time"),
-      melodic (parameters.state, op::rpMelodic),
-      melodicRandomToggle (parameters.state, op::rpMelodicRandom, "Roll the melodic amount"),
-      knobVariation (parameters.state, op::rpKnobVar),
-      stacking (parameters.state, op::rpStack),
-      allModulesToggle (parameters.state, op::rpAllModules, "Use every module"),
-      allOscillatorsToggle (parameters.state, op::rpAllOsc, "Use every oscillator"),
-      reverbToggle (parameters.state, op::rpReverb, "Include reverb"),
-      delayToggle (parameters.state, op::rpDelay, "Include delay"),
-      midiToggle (parameters.state, op::rpMidi, "Include MIDI input"),
-      reorderToggle (parameters.state, op::rpReorder, "Reorder module positions"),
-      flowOrderToggle (parameters.state, op::rpFlowOrder, "...in signal-flow order"),
-      animatorLocksToggle (parameters.state, op::rpUseAnimLocks, "Use animator knob selection")
+RepatchOptions::RepatchOptions (VexlorProcessor& owner)
+    : processor (owner),
+      parameters (owner.getParameterState()),
+      density (processor, op::rpDensity),
+      densityRandomToggle (processor, op::rpDensityRandom, "Roll the density each time"),
+      melodic (processor, op::rpMelodic),
+      melodicRandomToggle (processor, op::rpMelodicRandom, "Roll the melodic amount"),
+      knobVariation (processor, op::rpKnobVar),
+      stacking (processor, op::rpStack),
+      allModulesToggle (processor, op::rpAllModules, "Use every module"),
+      allOscillatorsToggle (processor, op::rpAllOsc, "Use every oscillator"),
+      reverbToggle (processor, op::rpReverb, "Include reverb"),
+      delayToggle (processor, op::rpDelay, "Include delay"),
+      midiToggle (processor, op::rpMidi, "Include MIDI input"),
+      reorderToggle (processor, op::rpReorder, "Reorder module positions"),
+      flowOrderToggle (processor, op::rpFlowOrder, "...in signal-flow order"),
+      animatorLocksToggle (processor, op::rpUseAnimLocks, "Use animator knob selection")
 {
     callout::addPlaced (*this, placements());
     addAndMakeVisible (resetButton);
@@ -85,7 +87,7 @@ void RepatchOptions::paint (juce::Graphics& g)
     const auto state = parameters.state;
     if (state.hasProperty ("rpLastDensity"))
         paintText (g, { 16, 526, 360, 16 },
-                   "Last repatch: " + percent ((double) state["rpLastDensity"]) + " / " + state["rpLastCableCount"].toString() + " cables",
+                   "Last repatch: " + percent (vexlor::outside::storedNumber (state["rpLastDensity"])) + " / " + state["rpLastCableCount"].toString() + " cables",
                    captionColour);
 }
 

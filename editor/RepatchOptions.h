@@ -12,7 +12,7 @@ namespace vexlor
 class RepatchOptions : public juce::Component
 {
 public:
-    explicit RepatchOptions (juce::AudioProcessorValueTreeState& parameters);
+    explicit RepatchOptions (VexlorProcessor& processor);
     ~RepatchOptions() override;
 
     void paint (juce::Graphics& g) override;
@@ -23,6 +23,7 @@ public:
     using Toggle = callout::OptionToggle;
     using Slider = callout::OptionSlider;
 
+    VexlorProcessor& processor;
     juce::AudioProcessorValueTreeState& parameters;
     Slider density;
     Toggle densityRandomToggle;

@@ -1,4 +1,5 @@
 #include "editor/VexlorEditor.h"
+#include "engine/OutsideNumbers.h"
 #include "generators/QuickSave.h"
 #include "panels/Theme.h"
 
@@ -30,7 +31,7 @@ void VexlorEditor::buildToolbar()
 
     flowButton.setClickingTogglesState (true);
     animateButton.setClickingTogglesState (true);
-    const bool flow = settings().getProperty ("flow", true);
+    const bool flow = vexlor::outside::storedBool (settings().getProperty ("flow", true));
     flowButton.setToggleState (flow, juce::dontSendNotification);
     cableOverlay.animateSignals = flow;
 
@@ -112,9 +113,9 @@ void VexlorEditor::stepHistory (int delta)
     // The restored state brings its finish and cable colours, when it has them.
     const auto state = settings();
     if (state.hasProperty ("theme"))
-        applyFinish (state.getProperty ("theme"));
+        applyFinish (vexlor::outside::storedInteger (state.getProperty ("theme")));
     if (state.hasProperty ("cableway"))
-        vexlor::setCableWay ((int) state.getProperty ("cableway"));
+        vexlor::setCableWay (vexlor::outside::storedInteger (state.getProperty ("cableway")));
 
     showReplacedPatch();
 }
@@ -131,18 +132,18 @@ void VexlorEditor::showReplacedPatch()
 void VexlorEditor::rollRandomPatch()
 {
     auto& random = juce::Random::getSystemRandom();
-    auto state = settings();
+    const auto state = settings();
 
-    if ((bool) state.getProperty ("randTheme", false))
+    if (vexlor::outside::storedBool (state.getProperty ("randTheme", false)))
     {
         applyFinish (random.nextInt (vexlor::numThemes));
-        state.setProperty ("theme", vexlor::currentThemeIndex, nullptr);
+        processor.setStateProperty ("theme", vexlor::currentThemeIndex);
     }
-    if ((bool) state.getProperty ("randCableWay", false))
+    if (vexlor::outside::storedBool (state.getProperty ("randCableWay", false)))
     {
         const int cableWay = random.nextInt (vexlor::numCableColourSets);
         vexlor::setCableWay (cableWay);
-        state.setProperty ("cableway", cableWay, nullptr);
+        processor.setStateProperty ("cableway", cableWay);
     }
 
     processor.generateRandomPatch (random.nextInt(), false);
@@ -164,7 +165,7 @@ void VexlorEditor::onFlowClicked()
 {
     const bool on = flowButton.getToggleState();
     cableOverlay.animateSignals = on;
-    settings().setProperty ("flow", on, nullptr);
+    processor.setStateProperty ("flow", on);
     repaintCableMotion (cableOverlay.getLocalBounds());
 }
 

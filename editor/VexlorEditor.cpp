@@ -2,6 +2,7 @@
 #include "editor/CabinetImage.h"
 #include "editor/ShelfTile.h"
 #include "engine/ModuleKeys.h"
+#include "engine/OutsideNumbers.h"
 #include "panels/BlankPanel.h"
 #include "panels/FlightComputerPanel.h"
 #include "panels/HeldKnobs.h"
@@ -31,14 +32,14 @@ VexlorEditor::VexlorEditor (VexlorProcessor& owner)
     modulesButton.onClick = [this]
     {
         shelfOpen = ! shelfOpen;
-        settings().setProperty ("shelfOpen", shelfOpen, nullptr);
+        processor.setStateProperty ("shelfOpen", shelfOpen);
         rebuildCabinet();
     };
     content.addAndMakeVisible (modulesButton);
     computerButton.onClick = [this]
     {
         sidebarOpen = ! sidebarOpen;
-        settings().setProperty ("sysOpen", sidebarOpen, nullptr);
+        processor.setStateProperty ("sysOpen", sidebarOpen);
         rebuildCabinet();
     };
     content.addAndMakeVisible (computerButton);
@@ -63,12 +64,12 @@ VexlorEditor::VexlorEditor (VexlorProcessor& owner)
 
     auto state = settings();
     if (state.hasProperty ("theme"))
-        applyFinish (state.getProperty ("theme"));
+        applyFinish (vexlor::outside::storedInteger (state.getProperty ("theme")));
     if (state.hasProperty ("cableway"))
-        setCableWay ((int) state.getProperty ("cableway"));
+        setCableWay (vexlor::outside::storedInteger (state.getProperty ("cableway")));
 
-    shelfOpen = state.getProperty ("shelfOpen", true);
-    sidebarOpen = state.getProperty ("sysOpen", false);
+    shelfOpen = vexlor::outside::storedBool (state.getProperty ("shelfOpen", true));
+    sidebarOpen = vexlor::outside::storedBool (state.getProperty ("sysOpen", false));
 
     setHeldKnobsFromString (state.getProperty ("knobHeld", juce::String()).toString());
 
@@ -139,7 +140,7 @@ void VexlorEditor::syncAnimationState()
     auto state = settings();
     setHeldKnobsFromString (state.getProperty ("knobHeld", juce::String()).toString());
 
-    const bool on = state.getProperty ("animOn", false);
+    const bool on = vexlor::outside::storedBool (state.getProperty ("animOn", false));
     processor.setAnimationOn (on);
     animateButton.setToggleState (on, juce::dontSendNotification);
     processor.reRollAnimation();
@@ -155,8 +156,10 @@ void VexlorEditor::applyFinish (int finish)
 
 void VexlorEditor::onHeldKnobsChanged()
 {
-    auto state = settings();
-    state.setProperty ("knobHeld", heldKnobsToString(), nullptr);
-    state.setProperty ("animKnobMode", "custom", nullptr);
+    {
+        const VexlorProcessor::PatchEdit patchEdit (processor);
+        processor.setStateProperty ("knobHeld", heldKnobsToString());
+        processor.setStateProperty ("animKnobMode", "custom");
+    }
     processor.refreshAnimation();
 }

@@ -1,4 +1,5 @@
 #include "editor/VexlorEditor.h"
+#include "engine/OutsideNumbers.h"
 
 namespace
 {
@@ -58,13 +59,13 @@ const juce::Displays::Display* mainDisplay()
 
 void VexlorEditor::setZoom (double z)
 {
-    settings().setProperty ("zoom", clampZoom (z), nullptr);
+    processor.setStateProperty ("zoom", clampZoom (z));
     applyZoom();
 }
 
 void VexlorEditor::applyZoom()
 {
-    zoom = clampZoom (settings().getProperty ("zoom", 1.0));
+    zoom = clampZoom (vexlor::outside::storedNumber (settings().getProperty ("zoom", 1.0)));
 
     content.setTransform (juce::AffineTransform::scale ((float) zoom));
     content.setTopLeftPosition (0, 0);

@@ -1,3 +1,4 @@
+#include "engine/OutsideNumbers.h"
 #include "engine/VexlorProcessor.h"
 #include "modules/MemoryCore.h"
 
@@ -11,6 +12,13 @@ juce::ValueTree VexlorProcessor::cabinetState()
 
 void VexlorProcessor::ensureCabinetState()
 {
+    // Read far more often than written (every layout read passes here), so the lock is taken
+    // only for a write.
+    const auto existing = parameters.state.getChildWithName ("CABINET");
+    if (existing.hasProperty ("size") && existing.hasProperty ("modules"))
+        return;
+
+    const PatchEdit patchEdit (*this);
     auto cabinetTree = parameters.state.getOrCreateChildWithName ("CABINET", nullptr);
     if (! cabinetTree.hasProperty ("size"))
         cabinetTree.setProperty ("size", 24, nullptr);
@@ -20,11 +28,12 @@ void VexlorProcessor::ensureCabinetState()
 
 int VexlorProcessor::getCabinetSize()
 {
-    return juce::jlimit (0, cabinet::maxBays, (int) cabinetState().getProperty ("size"));
+    return juce::jlimit (0, cabinet::maxBays, outside::storedInteger (cabinetState().getProperty ("size")));
 }
 
 void VexlorProcessor::setCabinetSize (int bays)
 {
+    const PatchEdit patchEdit (*this);
     cabinetState().setProperty ("size", bays, nullptr);
     notifyCabinetChanged();
 }
@@ -45,6 +54,7 @@ juce::StringArray VexlorProcessor::getCabinetModuleNames()
 
 void VexlorProcessor::setCabinetLayout (const CabinetLayout& layout)
 {
+    const PatchEdit patchEdit (*this);
     cabinetState().setProperty ("modules", cabinet::toModuleList (layout), nullptr);
     syncCabinetToGraph();
     notifyCabinetChanged();
@@ -58,6 +68,7 @@ static CabinetLayout withoutKey (CabinetLayout layout, const juce::String& key)
 
 void VexlorProcessor::addCabinetModule (const juce::String& key, int bayHint)
 {
+    const PatchEdit patchEdit (*this);
     // A move is an add: the module's old bays are freed before the search.
     auto layout = withoutKey (getCabinetLayout(), key);
     const int bay = cabinet::findBay (layout, key, bayHint, getCabinetSize());
@@ -70,6 +81,7 @@ void VexlorProcessor::addCabinetModule (const juce::String& key, int bayHint)
 
 void VexlorProcessor::removeCabinetModule (const juce::String& key)
 {
+    const PatchEdit patchEdit (*this);
     const auto before = getCabinetLayout();
     const auto layout = withoutKey (before, key);
     if (layout.size() == before.size())
@@ -101,6 +113,7 @@ void VexlorProcessor::removeCabinetModule (const juce::String& key)
 
 void VexlorProcessor::toggleCabinetModule (const juce::String& key)
 {
+    const PatchEdit patchEdit (*this);
     if (getCabinetModuleNames().contains (key))
         removeCabinetModule (key);
     else
@@ -109,6 +122,7 @@ void VexlorProcessor::toggleCabinetModule (const juce::String& key)
 
 void VexlorProcessor::syncCabinetToGraph()
 {
+    const PatchEdit patchEdit (*this);
     std::vector<int> racked;
     for (auto& key : getCabinetModuleNames())
         if (const int index = moduleIndexForName (key); index >= 0)
@@ -119,25 +133,28 @@ void VexlorProcessor::syncCabinetToGraph()
 
 void VexlorProcessor::syncCabinetAndNotify()
 {
+    const PatchEdit patchEdit (*this);
     syncCabinetToGraph();
     notifyCabinetChanged();
 }
 
 void VexlorProcessor::initPatch()
 {
+    const PatchEdit patchEdit (*this);
     graph.clearCables();
 
     for (auto* looper : loopers.module)
         looper->clearLoop();
 
     resetAllParameters();
-
-    if (sampleRate > 0.0)
-        graph.prepare (sampleRate, blockSize);
-
     writeCablesToState();
     cabinetState().setProperty ("modules", "midi,out", nullptr);
     syncCabinetToGraph();
+
+    // With no cables and only midi and out racked, what still runs is the always-active few, so
+    // nearly every module is prepared without the audio thread waiting for it.
+    graph.prepareAgain();
+
     notifyCabinetChanged();
     notifyCablesChanged();
 }

@@ -1,4 +1,5 @@
 #include "engine/CabinetLayout.h"
+#include "engine/OutsideNumbers.h"
 
 namespace vexlor::cabinet
 {
@@ -15,20 +16,11 @@ int moduleSlotWidth (const juce::String& key)
 namespace
 {
 // The bay number after "@": leading blanks and a sign allowed, digits up to the first non-digit.
-// Saturates instead of overflowing, so a hostile number just means "far beyond the cabinet".
+// Held far beyond any cabinet, so that a bay plus a width cannot overflow.
 int parseBay (juce::String::CharPointerType text)
 {
-    text = text.findEndOfWhitespace();
-    const bool negative = *text == '-';
-    if (*text == '-' || *text == '+')
-        ++text;
-
-    juce::int64 value = 0;
-    while (text.isDigit())
-    {
-        value = juce::jmin (value * 10 + (text.getAndAdvance() - '0'), (juce::int64) 1 << 30);
-    }
-    return (int) (negative ? -value : value);
+    constexpr int farBeyond = 1 << 30;
+    return juce::jlimit (-farBeyond, farBeyond, outside::readInteger (text));
 }
 
 // Calls visit with each piece of a stored list that is not blank, as it stands, up to maxEntries

@@ -8,10 +8,29 @@ int VexlorProcessor::getNumPrograms()
     return (int) vexlor::getFactoryPatches().size();
 }
 
+int VexlorProcessor::getCurrentProgram()
+{
+    // A host may ask from any thread, its audio thread too: no lock.
+    const int asked = pendingProgram.load();
+    return asked >= 0 ? asked : currentProgram.load();
+}
+
 void VexlorProcessor::setCurrentProgram (int index)
 {
-    if (index != currentProgram)
-        loadFactoryPatch (index);
+    if (isMessageThreadOrAlone())
+    {
+        const PatchEdit patchEdit (*this);
+        if (index != currentProgram)
+            loadFactoryPatch (index);
+        return;
+    }
+
+    // Another thread, the host's audio thread too: the message thread loads it, after any state
+    // handed over before it. No lock, so that an edit under way never holds up the caller.
+    if (! juce::isPositiveAndBelow (index, getNumPrograms()))
+        return;
+    pendingProgram = index;
+    triggerAsyncUpdate();
 }
 
 const juce::String VexlorProcessor::getProgramName (int index)
@@ -30,8 +49,8 @@ void VexlorProcessor::loadFactoryPatch (int index)
     if (! juce::isPositiveAndBelow (index, (int) patches.size()))
         return;
 
+    const PatchEdit patchEdit (*this);
     const auto& patch = patches[(size_t) index];
-
     resetAllParameters();
 
     // The range clamps a stored value beyond its ends; an id the catalogue does not know is skipped.
@@ -50,6 +69,7 @@ void VexlorProcessor::loadFactoryPatch (int index)
 
 juce::File VexlorProcessor::savePatch (juce::Random& random, const juce::File& patchesFolder)
 {
+    const PatchEdit patchEdit (*this);
     auto xml = createStateXml();
     if (xml == nullptr)
         return {};

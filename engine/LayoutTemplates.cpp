@@ -72,12 +72,14 @@ void VexlorProcessor::installCables (std::vector<Cable> cables)
 
 void VexlorProcessor::connectDefaultCables()
 {
+    const PatchEdit patchEdit (*this);
     installCables (resolveCables (templates::defaultCables));
     writeCablesToState();
 }
 
 void VexlorProcessor::connectTemplateCables (int index)
 {
+    const PatchEdit patchEdit (*this);
     // Every factory patch names one of the seven templates; any other index changes nothing.
     if (! juce::isPositiveAndBelow (index, templates::templateCount))
         return;
@@ -89,6 +91,7 @@ void VexlorProcessor::connectTemplateCables (int index)
 
 void VexlorProcessor::applyCabinetTemplate (int index)
 {
+    const PatchEdit patchEdit (*this);
     if (! juce::isPositiveAndBelow (index, templates::templateCount))
         return;
 

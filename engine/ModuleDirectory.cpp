@@ -84,6 +84,7 @@ ModuleSettings VexlorProcessor::getModuleParameterValues (const juce::String& ke
 
 void VexlorProcessor::setModuleParameterValues (const juce::String& key, const ModuleSettings& settings)
 {
+    const PatchEdit patchEdit (*this);
     for (auto& [suffix, value] : settings)
     {
         // Suffixes come from preset files and clipboard text: "2.coarse" on osc1 would reach
@@ -99,6 +100,7 @@ void VexlorProcessor::setModuleParameterValues (const juce::String& key, const M
 
 void VexlorProcessor::resetModuleParameters (const juce::String& key)
 {
+    const PatchEdit patchEdit (*this);
     for (auto* p : getParameters())
         if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (p))
             if (moduleNameForParameter (ranged->getParameterID()) == key)

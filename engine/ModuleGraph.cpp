@@ -286,9 +286,29 @@ bool ModuleGraph::isActive (int index) const noexcept
 
 void ModuleGraph::prepare (double sampleRate, int maximumBlockSize)
 {
+    const juce::ScopedLock edit (editLock);
     const juce::SpinLock::ScopedLockType run (spinLock);
+    preparedSampleRate = sampleRate;
+    preparedBlockSize = maximumBlockSize;
     for (auto& module : modules)
         module->prepare (sampleRate, maximumBlockSize);
+}
+
+void ModuleGraph::prepareAgain()
+{
+    const juce::ScopedLock edit (editLock);
+    if (preparedSampleRate <= 0.0)
+        return;
+
+    // Only edits change which modules run, and they wait for this one.
+    for (size_t m = 0; m < modules.size(); ++m)
+        if (active[m] == 0)
+            modules[m]->prepare (preparedSampleRate, preparedBlockSize);
+
+    const juce::SpinLock::ScopedLockType run (spinLock);
+    for (size_t m = 0; m < modules.size(); ++m)
+        if (active[m] != 0)
+            modules[m]->prepare (preparedSampleRate, preparedBlockSize);
 }
 
 void ModuleGraph::process (int n) noexcept

@@ -80,7 +80,17 @@ public:
     bool isActive (int index) const noexcept;
     std::vector<int> copyOrder() const;
 
+    // Prepares every module for the device. Under the edit lock too, so that it never meets an
+    // edit preparing modules of its own (prepareAgain); the device calls it outside its block
+    // callback, where a wait for an edit is harmless.
     void prepare (double sampleRate, int maximumBlockSize);
+
+    // Prepares every module again at the settings of the last prepare, which starts each from
+    // silence; nothing when the graph was never prepared. As every edit does, it holds the spin lock
+    // for what the run reads only: a module that does not run is prepared outside it, where the
+    // audio thread never reaches it, and one that runs (the always-active few, when the cabinet
+    // and cables are empty) is prepared under it, into buffers it already has.
+    void prepareAgain();
 
     // Audio thread: one run of the active modules, then the telemetry.
     void process (int n) noexcept;
@@ -129,6 +139,9 @@ private:
     Incoming incoming;
     std::array<int, CableTelemetry::scopePoints> scopePicks {};
     int scopePicksLength = 0;
+
+    double preparedSampleRate = 0.0;
+    int preparedBlockSize = 0;
 
     mutable juce::SpinLock spinLock;
     juce::CriticalSection editLock;

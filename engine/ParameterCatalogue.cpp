@@ -287,6 +287,69 @@ juce::StringArray choiceNames (const char* choices)
     return names;
 }
 
+// A host may set a parameter to a value that is no number. JUCE would keep it as it comes: a float
+// parameter holds a NaN, which every module reading it meets; an int or a choice takes whatever the
+// NaN's bits round to; a bool holds a NaN it reads as off. The catalogue's parameters keep the
+// value they have instead. An int, a choice or a float is set through its range, so its range
+// snaps a NaN to the value it has, and nothing else changes.
+template <typename Base>
+class KeepsItsValue final : public Base
+{
+public:
+    template <typename... Args>
+    explicit KeepsItsValue (Args&&... args) : Base (std::forward<Args> (args)...), keepingRange (rangeKeepingTheValue()) {}
+
+    const juce::NormalisableRange<float>& getNormalisableRange() const override { return keepingRange; }
+
+private:
+    const juce::NormalisableRange<float> keepingRange;
+
+    float currentValue() const noexcept
+    {
+        if constexpr (std::is_same_v<Base, juce::AudioParameterChoice>)
+            return (float) this->getIndex();
+        else
+            return (float) this->get();
+    }
+
+    juce::NormalisableRange<float> rangeKeepingTheValue() const
+    {
+        // The conversions are JUCE's own, so every other value lands exactly where it did.
+        const auto& jucesRange = Base::getNormalisableRange();
+        juce::NormalisableRange<float> keeping (
+            jucesRange.start, jucesRange.end,
+            [this] (float, float, float proportion) { return Base::getNormalisableRange().convertFrom0to1 (proportion); },
+            [this] (float, float, float x) { return Base::getNormalisableRange().convertTo0to1 (x); },
+            [this] (float, float, float x) { return std::isnan (x) ? currentValue() : Base::getNormalisableRange().snapToLegalValue (x); });
+        keeping.interval = jucesRange.interval;
+        keeping.skew = jucesRange.skew;
+        keeping.symmetricSkew = jucesRange.symmetricSkew;
+        return keeping;
+    }
+};
+
+// A bool is set without a range: JUCE's setValue stores what it is given and then calls
+// valueChanged, before anyone else hears of the change, so a NaN is put back there.
+class BoolKeepsItsValue final : public juce::AudioParameterBool
+{
+public:
+    template <typename... Args>
+    explicit BoolKeepsItsValue (Args&&... args) : juce::AudioParameterBool (std::forward<Args> (args)...), lastNumber (asParameter().getValue()) {}
+
+private:
+    std::atomic<float> lastNumber;
+
+    juce::AudioProcessorParameter& asParameter() noexcept { return *this; }
+
+    void valueChanged (bool) override
+    {
+        if (const float stored = asParameter().getValue(); std::isnan (stored))
+            asParameter().setValue (lastNumber.load (std::memory_order_relaxed));
+        else
+            lastNumber.store (stored, std::memory_order_relaxed);
+    }
+};
+
 std::unique_ptr<juce::RangedAudioParameter> makeParameter (const Row& row, const juce::String& id,
                                                            const juce::String& name, float defaultValue)
 {
@@ -294,20 +357,20 @@ std::unique_ptr<juce::RangedAudioParameter> makeParameter (const Row& row, const
     switch (row.kind)
     {
         case Int:
-            return std::make_unique<juce::AudioParameterInt> (parameterId, name, juce::roundToInt (row.start),
-                                                              juce::roundToInt (row.end), juce::roundToInt (defaultValue));
+            return std::make_unique<KeepsItsValue<juce::AudioParameterInt>> (parameterId, name, juce::roundToInt (row.start),
+                                                                                  juce::roundToInt (row.end), juce::roundToInt (defaultValue));
         case Choice:
-            return std::make_unique<juce::AudioParameterChoice> (parameterId, name, choiceNames (row.choices),
-                                                                 juce::roundToInt (defaultValue));
+            return std::make_unique<KeepsItsValue<juce::AudioParameterChoice>> (parameterId, name, choiceNames (row.choices),
+                                                                                     juce::roundToInt (defaultValue));
         case Bool:
-            return std::make_unique<juce::AudioParameterBool> (parameterId, name, defaultValue > 0.5f);
+            return std::make_unique<BoolKeepsItsValue> (parameterId, name, defaultValue > 0.5f);
         case Float:
             break;
     }
 
     const auto range = row.centre == linear ? juce::NormalisableRange<float> (row.start, row.end, row.interval, 1.0f)
                                             : makeSkewedRange (row.start, row.end, row.centre);
-    return std::make_unique<juce::AudioParameterFloat> (parameterId, name, range, defaultValue);
+    return std::make_unique<KeepsItsValue<juce::AudioParameterFloat>> (parameterId, name, range, defaultValue);
 }
 } // namespace
 

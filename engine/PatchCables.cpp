@@ -2,6 +2,7 @@
 
 bool VexlorProcessor::connectCable (const vexlor::Cable& cable)
 {
+    const PatchEdit patchEdit (*this);
     if (! graph.connect (cable))
         return false;
 
@@ -12,6 +13,7 @@ bool VexlorProcessor::connectCable (const vexlor::Cable& cable)
 
 void VexlorProcessor::disconnectPort (int moduleIndex, int portIndex, bool isInput)
 {
+    const PatchEdit patchEdit (*this);
     {
         const juce::ScopedLock edit (graph.getEditLock());
         auto cables = graph.cablesUnderEditLock();

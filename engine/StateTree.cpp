@@ -1,28 +1,58 @@
 #include "engine/ModuleKeys.h"
+#include "engine/OutsideNumbers.h"
 #include "engine/StateXml.h"
 #include "engine/VexlorProcessor.h"
 #include "modules/MemoryCore.h"
 
 using namespace vexlor;
 
+namespace
+{
+const juce::Identifier stateType ("PARAMS");
+} // namespace
+
 std::unique_ptr<juce::XmlElement> VexlorProcessor::createStateXml()
 {
-    writeCablesToState();
-    writeLoopsToState();
-    parameters.state.setProperty ("preset", currentProgram, nullptr);
-    return parameters.copyState().createXml();
+    // A copy brought up to date, so that a host saving from its own thread writes nothing the
+    // message thread reads. The parameter state writes its parameters' values into the tree it
+    // copies, under its own lock.
+    const PatchEdit patchEdit (*this);
+    auto state = parameters.copyState();
+    writeCablesTo (state);
+    writeLoopsTo (state);
+    state.setProperty ("preset", currentProgram.load(), nullptr);
+    return state.createXml();
 }
 
 void VexlorProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
-    if (auto xml = createStateXml())
+    const PatchEdit patchEdit (*this);
+    if (pendingState != nullptr)
+        copyXmlToBinary (*pendingState, destData);
+    else if (auto xml = createStateXml())
         copyXmlToBinary (*xml, destData);
 }
 
 void VexlorProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    if (auto xml = stateXml::parseBlob (data, sizeInBytes))
+    auto xml = stateXml::parseBlob (data, sizeInBytes);
+    if (xml == nullptr || ! xml->hasTagName (stateType))
+        return;
+
+    if (isMessageThreadOrAlone())
+    {
         applyStateXml (*xml);
+        return;
+    }
+
+    // Another thread: the message thread applies it, whole, before its next edit. A later state or
+    // program from the host replaces or follows it.
+    {
+        const juce::ScopedLock lock (patchLock);
+        pendingState = std::move (xml);
+        pendingProgram = -1;
+    }
+    triggerAsyncUpdate();
 }
 
 namespace
@@ -53,7 +83,7 @@ void keepStoredFloatValues (juce::AudioProcessorValueTreeState& parameters,
         if (dynamic_cast<juce::AudioParameterFloat*> (parameter) == nullptr || child.getProperty ("value").toString() == found->second)
             continue;
 
-        const float value = found->second.getFloatValue();
+        const float value = outside::readFloat (found->second);
         const auto& range = parameter->getNormalisableRange();
         const bool samePosition = value >= range.start && value <= range.end
                                   && std::abs (parameter->convertTo0to1 (value) - parameter->getValue()) < 1.0e-6f;
@@ -66,9 +96,10 @@ void keepStoredFloatValues (juce::AudioProcessorValueTreeState& parameters,
 bool VexlorProcessor::applyStateXml (const juce::XmlElement& xml)
 {
     // A foreign document must not reset the patch: only a state tree is applied.
-    if (! xml.hasTagName (parameters.state.getType().toString()))
+    if (! xml.hasTagName (stateType))
         return false;
 
+    const PatchEdit patchEdit (*this);
     const auto isParameterId = [this] (const juce::String& id) { return parameters.getParameter (id) != nullptr; };
     const auto usable = stateXml::usableState (juce::ValueTree::fromXml (xml), isParameterId);
     const auto storedTexts = storedParameterTexts (usable);
@@ -76,7 +107,7 @@ bool VexlorProcessor::applyStateXml (const juce::XmlElement& xml)
     keepStoredFloatValues (parameters, storedTexts);
 
     const int programs = juce::jmax (1, getNumPrograms());
-    currentProgram = juce::jlimit (0, programs - 1, (int) parameters.state.getProperty ("preset", currentProgram));
+    currentProgram = juce::jlimit (0, programs - 1, outside::storedInteger (parameters.state.getProperty ("preset", currentProgram.load())));
 
     readCablesFromState();
     ensureCabinetState();
@@ -89,7 +120,13 @@ bool VexlorProcessor::applyStateXml (const juce::XmlElement& xml)
 //==============================================================================
 void VexlorProcessor::writeCablesToState()
 {
-    auto cablesTree = parameters.state.getOrCreateChildWithName ("CABLES", nullptr);
+    const PatchEdit patchEdit (*this);
+    writeCablesTo (parameters.state);
+}
+
+void VexlorProcessor::writeCablesTo (juce::ValueTree& state)
+{
+    auto cablesTree = state.getOrCreateChildWithName ("CABLES", nullptr);
     cablesTree.removeAllChildren (nullptr);
 
     for (auto& cable : graph.copyCables())
@@ -110,6 +147,7 @@ void VexlorProcessor::writeCablesToState()
 
 void VexlorProcessor::readCablesFromState()
 {
+    const PatchEdit patchEdit (*this);
     const auto cablesTree = parameters.state.getChildWithName ("CABLES");
 
     if (! cablesTree.isValid())
@@ -131,7 +169,7 @@ void VexlorProcessor::readCablesFromState()
             const int source = moduleIndexForName (child.getProperty ("sk").toString());
             const int destination = moduleIndexForName (child.getProperty ("dk").toString());
             if (source >= 0 && destination >= 0)
-                cables.add ({ source, (int) child.getProperty ("sp"), destination, (int) child.getProperty ("dp") });
+                cables.add ({ source, outside::storedInteger (child.getProperty ("sp")), destination, outside::storedInteger (child.getProperty ("dp")) });
         }
 
         auto list = cables.take();
@@ -155,7 +193,13 @@ void VexlorProcessor::readCablesFromState()
 //==============================================================================
 void VexlorProcessor::writeLoopsToState()
 {
-    auto loopsTree = parameters.state.getOrCreateChildWithName ("LOOPS", nullptr);
+    const PatchEdit patchEdit (*this);
+    writeLoopsTo (parameters.state);
+}
+
+void VexlorProcessor::writeLoopsTo (juce::ValueTree& state)
+{
+    auto loopsTree = state.getOrCreateChildWithName ("LOOPS", nullptr);
     loopsTree.removeAllChildren (nullptr);
 
     for (int i = 0; i < loopers.size; ++i)
@@ -173,6 +217,7 @@ void VexlorProcessor::writeLoopsToState()
 
 void VexlorProcessor::readLoopsFromState()
 {
+    const PatchEdit patchEdit (*this);
     for (auto* looper : loopers.module)
         looper->clearLoop();
 

@@ -1,6 +1,7 @@
 #include "engine/StateXml.h"
 #include "engine/CabinetLayout.h"
 #include "engine/OutsideFiles.h"
+#include "engine/OutsideNumbers.h"
 #include <cstring>
 #include <unordered_map>
 
@@ -320,8 +321,17 @@ juce::ValueTree usableState (const juce::ValueTree& loaded, const std::function<
                 continue;
 
             auto parameter = child.createCopy();
-            if (parameter.hasProperty (valueKey) && ! std::isfinite ((double) parameter[valueKey]))
-                parameter.removeProperty (valueKey, nullptr);
+            if (parameter.hasProperty (valueKey))
+            {
+                // The parameter state reads a value with JUCE's reader, which only a plain number
+                // may reach; any other form reaches it as the number it is.
+                const auto& value = parameter[valueKey];
+                const double number = outside::storedNumber (value);
+                if (! std::isfinite (number))
+                    parameter.removeProperty (valueKey, nullptr);
+                else if (value.isString() && ! outside::isPlainNumber (value.toString()))
+                    parameter.setProperty (valueKey, number, nullptr);
+            }
             usable.appendChild (parameter, nullptr);
             continue;
         }

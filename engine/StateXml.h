@@ -35,7 +35,8 @@ std::unique_ptr<juce::XmlElement> parseText (const juce::String& text);
 
 // Of a loaded state tree, what the instrument reads, so nothing else is kept or stored back: the
 // root's properties; of the parameter children, the last one of each known id (the one the
-// parameter state would take), without a value that is not a finite number; the first "CABINET",
+// parameter state would take), without a value that is not a finite number and with any other
+// value that is no plain number written as one; the first "CABINET",
 // its module list cut to the entries a cabinet can use; the first "CABLES" and "LOOPS".
 juce::ValueTree usableState (const juce::ValueTree& loaded, const std::function<bool (const juce::String&)>& isParameterId);
 } // namespace vexlor::stateXml

@@ -41,6 +41,7 @@ juce::MemoryBlock VexlorProcessor::captureState()
 
 void VexlorProcessor::performUndoable (const std::function<void()>& edit)
 {
+    const PatchEdit patchEdit (*this);
     auto& h = undoHistory;
     const auto before = compress (captureState());
 
@@ -70,6 +71,7 @@ void VexlorProcessor::performUndoable (const std::function<void()>& edit)
 
 bool VexlorProcessor::stepHistory (int delta)
 {
+    const PatchEdit patchEdit (*this);
     auto& h = undoHistory;
     if ((delta != -1 && delta != 1) || ! juce::isPositiveAndBelow (h.position + delta, (int) h.entries.size()))
         return false;
@@ -89,6 +91,7 @@ bool VexlorProcessor::stepHistory (int delta)
 
 void VexlorProcessor::resetMorpher()
 {
+    const PatchEdit patchEdit (*this);
     if (morpher == nullptr)
         return;
 

@@ -178,6 +178,41 @@ juce::AudioProcessorEditor* VexlorProcessor::createEditor()
 }
 
 //==============================================================================
+bool VexlorProcessor::isMessageThreadOrAlone()
+{
+    auto* messageManager = juce::MessageManager::getInstanceWithoutCreating();
+    return messageManager == nullptr || messageManager->isThisTheMessageThread();
+}
+
+VexlorProcessor::PatchEdit::PatchEdit (VexlorProcessor& p) : lock (p.patchLock)
+{
+    if ((p.pendingState != nullptr || p.pendingProgram.load() >= 0) && isMessageThreadOrAlone())
+        p.applyHostCalls();
+}
+
+void VexlorProcessor::applyHostCalls()
+{
+    // Taken out first: the edits below hold the patch lock again, and find nothing pending.
+    const auto state = std::move (pendingState);
+    const int program = pendingProgram.exchange (-1);
+    if (state != nullptr)
+        applyStateXml (*state);
+    if (program >= 0)
+        setCurrentProgram (program);
+}
+
+void VexlorProcessor::setStateProperty (const juce::Identifier& key, const juce::var& value)
+{
+    const PatchEdit patchEdit (*this);
+    parameters.state.setProperty (key, value, nullptr);
+}
+
+void VexlorProcessor::removeStateProperty (const juce::Identifier& key)
+{
+    const PatchEdit patchEdit (*this);
+    parameters.state.removeProperty (key, nullptr);
+}
+
 void VexlorProcessor::notify (const std::function<void()>& callback)
 {
     if (juce::MessageManager::existsAndIsCurrentThread())
@@ -196,6 +231,11 @@ void VexlorProcessor::notifyCabinetChanged() { notify (onCabinetChanged); }
 
 void VexlorProcessor::handleAsyncUpdate()
 {
+    // What a host handed over from another thread is applied here at the latest.
+    {
+        const PatchEdit patchEdit (*this);
+    }
+
     if (onCablesChanged)
         onCablesChanged();
     if (onCabinetChanged)

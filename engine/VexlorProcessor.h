@@ -45,6 +45,15 @@ struct ModulePoolRefs
 
 // The plug-in's processor and the owner of the whole patch: the parameter state, the module graph
 // with every module instance, the directory, the undo history and the program-slot timers.
+//
+// Threads. The state tree and the graph are edited on the message thread only, and every edit
+// holds the patch lock from its start to its end: the processor's own edits take it at their
+// entry (PatchEdit), and whatever else writes the tree does so through setStateProperty. A host
+// may call the state calls from any thread. getStateInformation takes its copy under the patch
+// lock and writes nothing. setStateInformation and setCurrentProgram called from another thread
+// hand their work to the message thread, which does it whole before any later edit; until then
+// getStateInformation returns the state that was set. The audio thread never takes the patch lock,
+// only the graph's spin lock.
 class VexlorProcessor : public juce::AudioProcessor,
                         private juce::AsyncUpdater
 {
@@ -66,13 +75,31 @@ public:
     juce::AudioProcessorEditor* createEditor() override;
     bool hasEditor() const override { return true; }
     int getNumPrograms() override;
-    int getCurrentProgram() override { return currentProgram; }
+    int getCurrentProgram() override;
     void setCurrentProgram (int index) override;
     const juce::String getProgramName (int index) override;
     void changeProgramName (int, const juce::String&) override {}
     void getStateInformation (juce::MemoryBlock& destData) override;
     void setStateInformation (const void* data, int sizeInBytes) override;
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+
+    //==============================================================================
+    // The patch lock and the pending host calls with it, held by every edit (see above): on the
+    // message thread a state or program that a host handed over is applied first.
+    class PatchEdit
+    {
+    public:
+        explicit PatchEdit (VexlorProcessor& processor);
+
+    private:
+        const juce::ScopedLock lock;
+        JUCE_DECLARE_NON_COPYABLE (PatchEdit)
+    };
+
+    // The state tree's root properties, written from outside the processor's own edits (the
+    // editor's settings, the tools' options, the library's names) as an edit.
+    void setStateProperty (const juce::Identifier& key, const juce::var& value);
+    void removeStateProperty (const juce::Identifier& key);
 
     //==============================================================================
     // Change notifications: called at once on the message thread, posted from any other.
@@ -209,10 +236,24 @@ private:
     void publishHostTempo() noexcept;
     void notify (const std::function<void()>& callback);
     juce::ValueTree cabinetState();
+    void writeCablesTo (juce::ValueTree& state);
+    void writeLoopsTo (juce::ValueTree& state);
+    void applyHostCalls();
+
+    // The message thread, or any thread where there is none to hand work to.
+    static bool isMessageThreadOrAlone();
     std::vector<vexlor::Cable> resolveCables (const std::vector<vexlor::templates::TemplateCable>& list) const;
     void installCables (std::vector<vexlor::Cable> cables);
     juce::MemoryBlock captureState();
     void resetAllParameters();
+
+    juce::CriticalSection patchLock;
+
+    // What a host handed over from another thread, for the message thread: a whole state (under
+    // the patch lock), then a factory program (-1: none; also what getCurrentProgram reports).
+    // A state handed over drops the program handed over before it.
+    std::unique_ptr<juce::XmlElement> pendingState;
+    std::atomic<int> pendingProgram { -1 };
 
     juce::AudioProcessorValueTreeState parameters;
     vexlor::ModuleGraph graph;
@@ -221,7 +262,7 @@ private:
     ModuleDirectory directory;
     int blockSize = 0;
     double sampleRate = 0.0;
-    int currentProgram = 0;
+    std::atomic<int> currentProgram { 0 };
     UndoHistory undoHistory;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VexlorProcessor)

@@ -1,4 +1,5 @@
 #include "generators/Animator.h"
+#include "generators/ToolOptions.h"
 #include "modules/Dsp.h"
 #include "panels/HeldKnobs.h"
 
@@ -6,7 +7,7 @@ namespace vexlor::animation
 {
 float speedFactor (const juce::ValueTree& state)
 {
-    const float speed = juce::jlimit (0.0f, 1.0f, (float) state.getProperty ("animSpeed", 0.5));
+    const float speed = (float) options::read (state, options::animSpeed);
     return std::pow (2.0f, (speed - 0.5f) * 5.0f);
 }
 
@@ -71,13 +72,11 @@ void VexlorProcessor::Animator::pickKnobs (bool keep)
     juce::Random random ((juce::int64) (juce::uint32) ((juce::uint32) counter * 0x9E3779B1u));
 
     const auto state = processor.getParameterState().state;
-    const float amount = (bool) state.getProperty ("animAmountRandom", false)
-                             ? 0.15f + 0.75f * random.nextFloat()
-                             : juce::jlimit (0.0f, 1.0f, (float) state.getProperty ("animAmount", 0.35));
-    const float variance = (bool) state.getProperty ("animVarianceRandom", false)
-                               ? random.nextFloat()
-                               : juce::jlimit (0.0f, 1.0f, (float) state.getProperty ("animVariance", 0.5));
-    const bool melodic = state.getProperty ("animMelodic", true);
+    const float amount = options::read (state, options::animAmountRandom) ? 0.15f + 0.75f * random.nextFloat()
+                                                                          : (float) options::read (state, options::animAmount);
+    const float variance = options::read (state, options::animVarianceRandom) ? random.nextFloat()
+                                                                              : (float) options::read (state, options::animVariance);
+    const bool melodic = options::read (state, options::animMelodic);
     const float speed = animation::speedFactor (state);
 
     const auto cabinetKeys = processor.getCabinetModuleNames();
@@ -132,6 +131,7 @@ void VexlorProcessor::Animator::applySpeed()
 
 void VexlorProcessor::Animator::timerCallback()
 {
+    const PatchEdit patchEdit (processor);
     for (auto& entry : entries)
     {
         if (entry.parameter == nullptr)
@@ -148,6 +148,7 @@ void VexlorProcessor::Animator::timerCallback()
 //==============================================================================
 void VexlorProcessor::setAnimationOn (bool on)
 {
+    const PatchEdit patchEdit (*this);
     if (on == isAnimationOn())
         return;
 
@@ -167,18 +168,21 @@ void VexlorProcessor::setAnimationOn (bool on)
 
 void VexlorProcessor::reRollAnimation()
 {
+    const PatchEdit patchEdit (*this);
     if (animator != nullptr)
         animator->pickKnobs (false);
 }
 
 void VexlorProcessor::refreshAnimation()
 {
+    const PatchEdit patchEdit (*this);
     if (animator != nullptr)
         animator->pickKnobs (true);
 }
 
 void VexlorProcessor::applyAnimationSpeed()
 {
+    const PatchEdit patchEdit (*this);
     if (animator != nullptr)
         animator->applySpeed();
 }

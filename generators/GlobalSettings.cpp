@@ -1,5 +1,6 @@
 #include "generators/GlobalSettings.h"
 #include "engine/OutsideFiles.h"
+#include "engine/OutsideNumbers.h"
 #include "engine/StateXml.h"
 
 #if JucePlugin_Build_Standalone
@@ -23,6 +24,20 @@ bool runsAsStandalone()
    #endif
 }
 
+// Whether JUCE's readers can read every number an element and those inside it hold: the wrapper
+// reads its window position and the audio set-up's rates and sizes with them.
+bool numbersWithinJuceReach (const juce::XmlElement& element)
+{
+    for (int i = 0; i < element.getNumAttributes(); ++i)
+        if (! outside::isWithinJuceReach (element.getAttributeValue (i)))
+            return false;
+
+    for (auto* child : element.getChildIterator())
+        if (! numbersWithinJuceReach (*child))
+            return false;
+    return true;
+}
+
 juce::PropertySet* wrapperSettings()
 {
    #if JucePlugin_Build_Standalone
@@ -38,14 +53,21 @@ bool isReadableSettingsText (const juce::String& text)
     // The settings hold a saved state (base64, a third larger than the state, which is about
     // 1.2 MB at most) and a few short keys: the state's bounds fit them too.
     const auto xml = stateXml::parseText (text);
-    if (xml == nullptr)
+    if (xml == nullptr || ! numbersWithinJuceReach (*xml))
         return false;
 
     // A value that holds XML is parsed again when it is read (the wrapper's audio set-up) and
-    // when the file is saved, so it must stay within the same bounds.
+    // when the file is saved, so it must stay within the same bounds, and so must its numbers.
     for (auto* value : xml->getChildIterator())
-        if (const auto& stored = value->getStringAttribute ("val"); stored.containsChar ('<') && ! stateXml::staysWithinBounds (stored.toRawUTF8()))
+    {
+        const auto& stored = value->getStringAttribute ("val");
+        if (! stored.containsChar ('<'))
+            continue;
+        if (! stateXml::staysWithinBounds (stored.toRawUTF8()))
             return false;
+        if (const auto inner = juce::parseXML (stored); inner != nullptr && ! numbersWithinJuceReach (*inner))
+            return false;
+    }
 
     return true;
 }
@@ -114,7 +136,8 @@ juce::PropertySet& getGlobalSettings()
 
 bool getLoadWithSavedLook()
 {
-    return getGlobalSettings().getBoolValue ("loadWithSavedLook", true);
+    const auto& settings = getGlobalSettings();
+    return ! settings.containsKey ("loadWithSavedLook") || outside::storedBool (settings.getValue ("loadWithSavedLook"));
 }
 
 void setLoadWithSavedLook (bool withSavedLook)

@@ -1,6 +1,7 @@
 #include "generators/ModulePresets.h"
 
 #include "engine/OutsideFiles.h"
+#include "engine/OutsideNumbers.h"
 #include "engine/PatchFiles.h"
 #include "engine/VexlorProcessor.h"
 
@@ -60,8 +61,8 @@ juce::Result readModulePreset (const juce::String& typeCode, const juce::String&
         if (equals < 0)
             continue;
 
-        // JUCE reads "nan" and "inf" as numbers; such a value is no setting at all.
-        const float value = line.substring (equals + 1).trim().getFloatValue();
+        // "nan" and "inf" read as numbers; such a value is no setting at all.
+        const float value = outside::readFloat (line.substring (equals + 1).trim());
         if (std::isfinite (value))
             settings.emplace_back (line.substring (0, equals).trim(), value);
     }

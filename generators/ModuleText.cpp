@@ -1,6 +1,7 @@
 #include "generators/ModuleText.h"
 #include "engine/ModuleKeys.h"
 #include "engine/OutsideFiles.h"
+#include "engine/OutsideNumbers.h"
 
 namespace vexlor
 {
@@ -45,7 +46,7 @@ ModuleSettings readModuleTextSettings (const juce::String& text)
         if (equals < 0)
             continue;
 
-        const float value = trimmed.substring (equals + 1).getFloatValue();
+        const float value = outside::readFloat (trimmed.substring (equals + 1));
         if (std::isfinite (value))
             settings.emplace_back (trimmed.substring (0, equals), value);
     }

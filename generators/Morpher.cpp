@@ -1,5 +1,6 @@
 #include "generators/Morpher.h"
 #include "engine/FactoryPatches.h"
+#include "engine/OutsideNumbers.h"
 #include "generators/PatchLibrary.h"
 #include "generators/ProgramSlots.h"
 #include "modules/FlightComputer.h"
@@ -42,6 +43,7 @@ VexlorProcessor::Morpher::~Morpher()
 
 void VexlorProcessor::Morpher::loadSlot (int slot)
 {
+    const PatchEdit patchEdit (processor);
     starts.clear();
     targets.clear();
 
@@ -79,7 +81,7 @@ void VexlorProcessor::Morpher::loadSlot (int slot)
     }
     else
     {
-        processor.loadFactoryPatch (juce::jlimit (0, factoryCount - 1, text.substring (2).getIntValue()));
+        processor.loadFactoryPatch (juce::jlimit (0, factoryCount - 1, outside::readInteger (text.substring (2))));
     }
 
     setValues (programComputerSettings);
@@ -116,26 +118,25 @@ bool VexlorProcessor::Morpher::loadLibrarySlot (int slot, const juce::File& file
     }
 
     // The slot table is the player's, not the loaded patch's: a slot just rolled must survive.
-    auto state = processor.getParameterState().state;
     std::vector<juce::var> slotTable;
     for (int i = 0; i < programSlotCount; ++i)
-        slotTable.push_back (state.getProperty (programSlotKey (i)));
+        slotTable.push_back (processor.getParameterState().state.getProperty (programSlotKey (i)));
 
     processor.applyStateXml (*xml);
 
-    state = processor.getParameterState().state;
     for (int i = 0; i < programSlotCount; ++i)
     {
         if (slotTable[(size_t) i].isVoid())
-            state.removeProperty (programSlotKey (i), nullptr);
+            processor.removeStateProperty (programSlotKey (i));
         else
-            state.setProperty (programSlotKey (i), slotTable[(size_t) i], nullptr);
+            processor.setStateProperty (programSlotKey (i), slotTable[(size_t) i]);
     }
     return true;
 }
 
 void VexlorProcessor::Morpher::timerCallback()
 {
+    const PatchEdit patchEdit (processor);
     auto* first = processor.programComputers.module[0];
     if (first == nullptr)
         return;

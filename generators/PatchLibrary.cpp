@@ -1,5 +1,6 @@
 #include "generators/PatchLibrary.h"
 #include "engine/OutsideFiles.h"
+#include "engine/OutsideNumbers.h"
 #include "engine/PatchFiles.h"
 #include "engine/StateXml.h"
 #include "generators/GlobalSettings.h"
@@ -204,22 +205,26 @@ bool loadPatchIntoProcessor (VexlorProcessor& processor, const juce::XmlElement&
                              const juce::File& file, const ScreenLook& look)
 {
     const bool withLook = getLoadWithSavedLook();
-    const int theme = element.getIntAttribute ("theme", -1);
-    const int cableWay = element.getIntAttribute ("cableway", -1);
+    const auto lookAttribute = [&element] (const char* name)
+    {
+        return element.hasAttribute (name) ? outside::readInteger (element.getStringAttribute (name)) : -1;
+    };
+    const int theme = lookAttribute ("theme");
+    const int cableWay = lookAttribute ("cableway");
 
+    const VexlorProcessor::PatchEdit patchEdit (processor);
     if (! processor.applyStateXml (element))
         return false;
 
-    auto state = processor.getParameterState().state;
     bool lookChanged = false;
 
     if (! withLook)
     {
         // The look on screen stays, and the patch now records it.
         if (look.finish)
-            state.setProperty ("theme", look.finish(), nullptr);
+            processor.setStateProperty ("theme", look.finish());
         if (look.cableSet)
-            state.setProperty ("cableway", look.cableSet(), nullptr);
+            processor.setStateProperty ("cableway", look.cableSet());
     }
     else if (theme >= 0)
     {
@@ -230,19 +235,19 @@ bool loadPatchIntoProcessor (VexlorProcessor& processor, const juce::XmlElement&
             lookChanged = true;
         }
         if (look.finish)
-            state.setProperty ("theme", look.finish(), nullptr);
+            processor.setStateProperty ("theme", look.finish());
 
         if (cableWay >= 0)
         {
             if (look.showCableSet)
                 look.showCableSet (cableWay);
-            state.setProperty ("cableway", cableWay, nullptr);
+            processor.setStateProperty ("cableway", cableWay);
         }
     }
 
-    const auto idea = state.getProperty ("patchIdea").toString();
-    state.setProperty ("patchName", file.getFileNameWithoutExtension(), nullptr);
-    state.setProperty ("patchIdea", idea.isNotEmpty() ? idea : file.getParentDirectory().getFileName(), nullptr);
+    const auto idea = processor.getParameterState().state.getProperty ("patchIdea").toString();
+    processor.setStateProperty ("patchName", file.getFileNameWithoutExtension());
+    processor.setStateProperty ("patchIdea", idea.isNotEmpty() ? idea : file.getParentDirectory().getFileName());
     return lookChanged;
 }
 

@@ -18,7 +18,7 @@ juce::Identifier programSlotKey (int slot)
 
 void storeProgramSlot (VexlorProcessor& processor, int slot, const juce::String& text)
 {
-    processor.getParameterState().state.setProperty (programSlotKey (slot), text, nullptr);
+    processor.setStateProperty (programSlotKey (slot), text);
 }
 
 SlotMenu buildSlotMenu (int slot)

@@ -231,6 +231,7 @@ juce::String densityWords (float d)
 
 juce::String VexlorProcessor::generateRandomPatch (int seed, bool repatch)
 {
+    const PatchEdit patchEdit (*this);
     juce::Random random ((juce::int64) seed);
     auto& state = parameters.state;
     const auto read = [&state] (const auto& option) { return options::read (state, option); };
@@ -359,6 +360,7 @@ juce::String VexlorProcessor::generateRandomPatch (int seed, bool repatch)
 
 bool VexlorProcessor::rollPatchOnFirstOpening()
 {
+    const PatchEdit patchEdit (*this);
     if (parameters.state.hasProperty ("opened"))
         return false;
 

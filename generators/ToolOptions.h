@@ -2,9 +2,9 @@
 
 #include <juce_data_structures/juce_data_structures.h>
 
-// The options of the dice tools (RANDOM, REPATCH, REKNOB) as the state tree stores them. They travel
-// with patch files and host state, so every amount is read back into the range its option offers:
-// a stored value that is not a finite number reads as the default.
+// The options of the dice tools (RANDOM, REPATCH, REKNOB) and of the animator as the state tree
+// stores them. They travel with patch files and host state, so every amount is read back into the
+// range its option offers: a stored value that is not a finite number reads as the default.
 namespace vexlor::options
 {
 struct Switch
@@ -50,6 +50,14 @@ inline constexpr Amount rpMelodic { "rpMelodic", 0.7, 0.0, 1.0 };
 inline constexpr Amount rpDensity { "rpDensity", 0.6, 0.0, 1.0 };
 inline constexpr Amount rpKnobVar { "rpKnobVar", 0.25, 0.0, 1.0 };
 inline constexpr Amount rpStack { "rpStack", 0.45, 0.0, 1.0 };
+
+// The knob animator.
+inline constexpr Amount animSpeed { "animSpeed", 0.5, 0.0, 1.0 };
+inline constexpr Amount animAmount { "animAmount", 0.35, 0.0, 1.0 };
+inline constexpr Amount animVariance { "animVariance", 0.5, 0.0, 1.0 };
+inline constexpr Switch animAmountRandom { "animAmountRandom", false };
+inline constexpr Switch animVarianceRandom { "animVarianceRandom", false };
+inline constexpr Switch animMelodic { "animMelodic", true };
 
 // REKNOB: new knob settings.
 inline constexpr Switch rkUseAnimLocks { "rkUseAnimLocks", false };

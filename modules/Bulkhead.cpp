@@ -61,7 +61,7 @@ void Bulkhead::processChannel (size_t c, int n) noexcept
     n = clipToBuffer (n, inputs[(size_t) modPort].buffer);
 
     auto& channel = channels[c];
-    const int kind = juce::jlimit ((int) atten, (int) lfo, (int) valueOf (type[c]));
+    const int kind = juce::jlimit ((int) atten, (int) lfo, dsp::toInt (valueOf (type[c])));
     if (kind != channel.lastType)
     {
         channel = ChannelState {};

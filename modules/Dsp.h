@@ -21,8 +21,20 @@ inline float onePoleCoefficient (double sampleRate, double seconds) noexcept
     return (float) (1.0 - std::exp (-1.0 / (sampleRate * seconds)));
 }
 
-// Nearest integer, halves away from zero.
-inline int roundHalfAway (float x) noexcept { return (int) std::round (x); }
+// x held within lowest and highest, a NaN at lowest. juce::jlimit lets a NaN through, and a NaN
+// that becomes an index or an int is undefined behaviour.
+inline float within (float x, float lowest, float highest) noexcept { return std::fmin (std::fmax (x, lowest), highest); }
+
+// The entry a position reaches in a table of count entries: truncated toward zero and held
+// within the table, whatever the position.
+inline int tableIndex (float position, int count) noexcept { return (int) within (position, 0.0f, (float) (count - 1)); }
+
+// A setting as a whole number, truncated toward zero and held far inside int; a NaN gives 0. A
+// knob reaches its module's choices and counts this way, whatever a host or a cable made of it.
+inline int toInt (float x) noexcept { return std::isnan (x) ? 0 : (int) within (x, -1.0e9f, 1.0e9f); }
+
+// Nearest integer, halves away from zero; held and NaN-safe as toInt.
+inline int roundHalfAway (float x) noexcept { return toInt (std::round (x)); }
 
 // A state variable that picked up a non-finite value is reset rather than left to spread. The test
 // is std::isfinite written as a comparison, which loops over samples or lines can vectorise.
@@ -278,7 +290,7 @@ inline float secondsPerSample (double sampleRate) noexcept
 // sample rate.
 inline int wholeSamples (double length) noexcept
 {
-    return (int) juce::jlimit (0.0, (double) INT_MAX, std::floor (length));
+    return std::isnan (length) ? 0 : (int) juce::jlimit (0.0, (double) INT_MAX, std::floor (length));
 }
 
 // Whole samples in a span of milliseconds, computed so that 4 ms at 48 kHz is exactly 192.

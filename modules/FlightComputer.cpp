@@ -61,7 +61,7 @@ void FlightComputer::process (int n)
 
     const int slotCount = juce::jlimit (2, 8, dsp::roundHalfAway (valueOf (slots)));
     const double step = juce::jmax (valueOf (rate), 0.001f) / sampleRate;
-    const int orderIndex = juce::jlimit (0, 2, (int) valueOf (order));
+    const int orderIndex = juce::jlimit (0, 2, dsp::toInt (valueOf (order)));
 
     for (int i = 0; i < n; ++i)
     {

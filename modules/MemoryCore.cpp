@@ -1,4 +1,5 @@
 #include "modules/MemoryCore.h"
+#include "engine/OutsideNumbers.h"
 #include "modules/Dsp.h"
 
 namespace vexlor
@@ -64,8 +65,8 @@ void MemoryCore::process (int n)
     const double bpm = juce::jlimit (20.0, 300.0, host > 1.0 ? host : (double) valueOf (tempo));
     const double samplesPerBeat = 60.0 / bpm * sampleRate;
 
-    const int loopLength = samplesOf (barsPerSetting[juce::jlimit (0, 4, (int) valueOf (bars))] * 4 * samplesPerBeat);
-    const int quantIndex = juce::jlimit (0, 4, (int) valueOf (quant));
+    const int loopLength = samplesOf (barsPerSetting[dsp::tableIndex (valueOf (bars), (int) std::size (barsPerSetting))] * 4 * samplesPerBeat);
+    const int quantIndex = dsp::tableIndex (valueOf (quant), (int) std::size (gridBeatsPerSetting));
     const int grid = quantIndex == 0 ? 0 : samplesOf (gridBeatsPerSetting[quantIndex] * samplesPerBeat);
 
     const bool isRecording = valueOf (rec) > 0.5f;
@@ -199,10 +200,9 @@ std::vector<LoopEvent> MemoryCore::parseEvents (const juce::String& text)
 
         if (colons == 2)
         {
-            auto valueText = parts[1];
-            const double value = juce::CharacterFunctions::readDoubleValue (valueText);
+            const float value = outside::readFloat (parts[1]);
             if (std::isfinite (value))
-                parsed.push_back ({ parts[0].getIntValue32(), (float) value, parts[2].getIntValue32() != 0 });
+                parsed.push_back ({ outside::readInteger (parts[0]), value, outside::readInteger (parts[2]) != 0 });
         }
 
         piece = end.isEmpty() ? end : end + 1;

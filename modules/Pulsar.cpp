@@ -90,12 +90,11 @@ void Pulsar::process (int n)
     const float swingDepth = valueOf (swing) * 0.1f * 0.6f;
     const bool running = valueOf (run) > 0.5f;
     const int ratchetLimit = juce::jlimit (1, 8, dsp::roundHalfAway (valueOf (limit)));
-    const auto& set = divisionSets[juce::jlimit (0, divisionSetCount - 1, (int) valueOf (divisionSet))];
-    const auto divisionFor = [&set] (float knob)
-    { return set.divisions[juce::jlimit (0, set.count - 1, (int) std::floor (knob * 0.1f * (float) set.count))]; };
+    const auto& set = divisionSets[dsp::tableIndex (valueOf (divisionSet), divisionSetCount)];
+    const auto divisionFor = [&set] (float knob) { return set.divisions[dsp::tableIndex (knob * 0.1f * (float) set.count, set.count)]; };
     const int divisionA = divisionFor (valueOf (divA));
     const int divisionB = divisionFor (valueOf (divB));
-    const int ratchetRule = juce::jlimit (0, 4, (int) valueOf (rule));
+    const int ratchetRule = juce::jlimit (0, 4, dsp::toInt (valueOf (rule)));
     const float tockChance = valueOf (density) * 0.1f;
     const float secondsPerSample = dsp::secondsPerSample (sampleRate);
 

@@ -14,7 +14,7 @@ inline float quantiseToScale (float value, int scaleIndex, int root) noexcept
 {
     const auto& scale = scales[juce::jlimit (0, scaleCount - 1, scaleIndex)];
     const int c = scale.count;
-    const int k = juce::jlimit (0, 3 * c - 1, (int) std::floor (juce::jlimit (0.0f, 10.0f, value) * 0.1f * (float) (3 * c)));
+    const int k = dsp::tableIndex (dsp::within (value, 0.0f, 10.0f) * 0.1f * (float) (3 * c), 3 * c);
     return (float) (scale.degrees[k % c] + 12 * (k / c) - 12 + juce::jlimit (0, 11, root)) * 0.1f;
 }
 
@@ -80,8 +80,8 @@ public:
         s.glideCoefficient = glide >= 0.001f ? dsp::onePoleCoefficient (sampleRate, glide * 0.25) : 1.0f;
         s.running = valueOf (p.run) > 0.5f;
         s.quantise = valueOf (p.quantise) > 0.5f;
-        s.root = juce::jlimit (0, 11, (int) valueOf (p.root));
-        s.scale = juce::jlimit (0, scaleCount - 1, (int) valueOf (p.scale));
+        s.root = dsp::tableIndex (valueOf (p.root), 12);
+        s.scale = dsp::tableIndex (valueOf (p.scale), scaleCount);
         for (int k = 0; k < s.stageCount; ++k)
             s.stageValues[(size_t) k] = valueOf (p.stages[(size_t) k]);
         return s;

@@ -15,7 +15,7 @@ constexpr float longestTime = 2.6f;    // seconds; the lines hold 3 s so the cub
 // Length of a tempo division from its (truncated) choice index.
 float beatsOf (float divisionIndex) noexcept
 {
-    return tempoDivisions[juce::jlimit (0, tempoDivisionCount - 1, (int) divisionIndex)].beats;
+    return tempoDivisions[dsp::tableIndex (divisionIndex, tempoDivisionCount)].beats;
 }
 
 // A control voltage of 10 V doubles the base time, -10 V would stop it.

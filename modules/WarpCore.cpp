@@ -40,7 +40,7 @@ void WarpCore::process (int n)
     crushGlide.next (valueOf (crush), n, sampleRate);
     indexGlide.next (valueOf (modIndex), n, sampleRate);
     const float modIncrement = valueOf (modFreq) / sr;
-    const int dest = (int) valueOf (modDest);
+    const int dest = dsp::toInt (valueOf (modDest));
 
     const float* pitchV = inputData (pitchIn);
     const float* twistV = inputData (twistIn);

@@ -20,7 +20,7 @@ const auto besselJ0Table = []
 
 float besselJ0 (float x) noexcept
 {
-    const float position = juce::jlimit (0.0f, (float) besselSteps, x * ((float) besselSteps / besselSpan));
+    const float position = dsp::within (x * ((float) besselSteps / besselSpan), 0.0f, (float) besselSteps);
     const auto k = (size_t) position;
     const float t = position - (float) k;
     return besselJ0Table[k] + (besselJ0Table[k + 1] - besselJ0Table[k]) * t;
@@ -67,10 +67,10 @@ void WaveformReactor::process (int n)
     timbreGlide.next (valueOf (timbre), n, sampleRate);
     foldOffsetGlide.next ((valueOf (sym) - 5.0f) / 5.0f * 1.1f, n, sampleRate);
     indexGlide.next (valueOf (modIndex), n, sampleRate);
-    k.foldScale = (int) valueOf (order) > 0 ? 3.0f : 1.6f;
+    k.foldScale = dsp::toInt (valueOf (order)) > 0 ? 3.0f : 1.6f;
     k.modIncrement = valueOf (modFreq) / k.sampleRate;
-    k.wave = (int) valueOf (modWave);
-    k.dest = (int) valueOf (modDest);
+    k.wave = dsp::toInt (valueOf (modWave));
+    k.dest = dsp::toInt (valueOf (modDest));
     k.symmetric = ! foldOffsetGlide.moving() && foldOffsetGlide.target() == 0.0f;
 
     float u = 0.0f;

@@ -32,7 +32,7 @@ struct Toolbar : EditorFixture
 };
 
 // Two processors hold the same patch: every knob at the same position, the same cabinet, cables
-// and loops, the same root properties. A skewed knob read back from its stored text can land a
+// and loops, the same root properties, as each would save them. A skewed knob read back from its stored text can land a
 // hair off, so positions are compared to within a millionth of their travel.
 testing::AssertionResult samePatch (VexlorProcessor& a, VexlorProcessor& b)
 {
@@ -44,7 +44,7 @@ testing::AssertionResult samePatch (VexlorProcessor& a, VexlorProcessor& b)
             return testing::AssertionFailure() << id << " differs";
     }
 
-    auto treeA = a.getParameterState().copyState(), treeB = b.getParameterState().copyState();
+    auto treeA = juce::ValueTree::fromXml (*a.createStateXml()), treeB = juce::ValueTree::fromXml (*b.createStateXml());
     for (auto child : { "CABINET", "CABLES", "LOOPS" })
         if (! treeA.getChildWithName (child).isEquivalentTo (treeB.getChildWithName (child)))
             return testing::AssertionFailure() << child << " differs";

@@ -1,5 +1,6 @@
 #include "engine/CabinetLayout.h"
 #include "support/ProcessorFixture.h"
+#include <thread>
 
 using namespace vexlor;
 
@@ -178,4 +179,76 @@ TEST_F (ProcessorFixture, anEmptyPatchKeepsOnlyTheEndsAndResetsEverything)
     EXPECT_FALSE (processor->getGraph().isActive (index ("osc1")));
     EXPECT_EQ (processor->getParameterState().state.getChildWithName ("CABLES").getNumChildren(), 0);
     EXPECT_LT (cabinetAt, cablesAt);
+}
+
+namespace
+{
+// A module of the test's own in the processor's graph, outside the cabinet and without cables:
+// its preparation waits until the audio thread has played a whole block, which it can do only
+// while nothing holds the graph's spin lock. A preparation that the audio thread cannot outrun
+// gives up after a few seconds and says so.
+class PreparationWatch : public Module
+{
+public:
+    explicit PreparationWatch (const std::atomic<int>& playedBlocks) : Module ("watch"), blocks (playedBlocks) {}
+
+    void prepare (double newSampleRate, int maximumBlockSize) override
+    {
+        Module::prepare (newSampleRate, maximumBlockSize);
+        if (! watching)
+            return;
+
+        const int from = blocks.load();
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds (2);
+        while (blocks.load() < from + 2 && std::chrono::steady_clock::now() < giveUp)
+            std::this_thread::yield();
+        blocksPlayedMeanwhile.push_back (blocks.load() - from);
+    }
+
+    void process (int) override {}
+
+    bool watching = false;
+    std::vector<int> blocksPlayedMeanwhile;
+
+private:
+    const std::atomic<int>& blocks;
+};
+} // namespace
+
+// "Clear system" while an audio thread plays 64-sample blocks at their pace: the modules that no
+// longer run are prepared again while the audio thread plays on, so no block waits for them.
+TEST_F (ProcessorFixture, clearingTheSystemPreparesTheModulesWhileTheAudioThreadPlaysOn)
+{
+    prepare (48000.0, 64);
+    std::atomic<int> playedBlocks { 0 };
+    auto watch = std::make_unique<PreparationWatch> (playedBlocks);
+    auto& watched = *watch;
+    processor->getGraph().addModule (std::move (watch));
+    processor->generateRandomPatch (11, false);
+    watched.watching = true;
+
+    std::atomic<bool> done { false };
+    std::thread audio ([&]
+    {
+        juce::AudioBuffer<float> buffer (2, 64);
+        juce::MidiBuffer blockMidi;
+        const auto period = std::chrono::microseconds (1333);
+        for (auto next = std::chrono::steady_clock::now(); ! done.load(); next += period)
+        {
+            processor->processBlock (buffer, blockMidi);
+            ++playedBlocks;
+            std::this_thread::sleep_until (next + period);
+        }
+    });
+
+    for (int clear = 0; clear < 3; ++clear)
+        processor->performUndoable ([this] { processor->initPatch(); });
+
+    done = true;
+    audio.join();
+
+    ASSERT_EQ (watched.blocksPlayedMeanwhile.size(), 3u);
+    for (int played : watched.blocksPlayedMeanwhile)
+        EXPECT_GE (played, 2) << "the audio thread waited for the preparation";
+    EXPECT_EQ (processor->getCabinetModuleNames().joinIntoString (","), "midi,out");
 }

@@ -260,6 +260,33 @@ TEST_F (ProcessorFixture, hostileValuesInsideAStateAreBoundedOrSkipped)
     EXPECT_NEAR (processor->getParameterState().getRawParameterValue ("osc1.coarse")->load(), 261.63f, 0.01f);
 }
 
+// A host that sets a parameter to a value that is no number, as a host sets one (the value, then
+// the news of it): the parameter keeps the value it had (to the float's last digits, which its range
+// may move), and the patch plays on, sounding and finite.
+TEST_F (ProcessorFixture, aParameterAHostSetsToNoNumberKeepsItsValueAndThePatchSounds)
+{
+    prepare (48000.0, 64);
+    midi.addEvent (juce::MidiMessage::noteOn (1, 60, 0.9f), 0);
+    render (64);
+    for (int block = 0; block < 40; ++block)
+        render (64);
+
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    for (auto* parameter : processor->getParameters())
+    {
+        const auto id = dynamic_cast<juce::RangedAudioParameter*> (parameter)->paramID;
+        const float before = parameter->getValue();
+        parameter->setValue (nan);
+        parameter->sendValueChangedMessageToListeners (nan);
+        ASSERT_NEAR (parameter->getValue(), before, 1.0e-6f) << id;
+
+        const auto output = render (64);
+        const float level = output.getRMSLevel (0, 0, 64) + output.getRMSLevel (1, 0, 64);
+        ASSERT_TRUE (std::isfinite (level)) << id;
+        ASSERT_GT (level, 0.001f) << id << " silenced the patch";
+    }
+}
+
 TEST_F (ProcessorFixture, stateTextIsReadInEveryFormTheParserReadsUpToTheNestingBound)
 {
     const auto name = juce::String::fromUTF8 ("A <&> \"q\" 's' \t\r\n\x01 caf\xc3\xa9 \xe2\x98\x83 /> </PARAMS> ]]> --> &amp;");

@@ -348,3 +348,54 @@ TEST (GraphTelemetry, cablesMeasuredSideBySideGiveExactlyWhatEachMeasuredAloneGi
         }
     }
 }
+
+// Preparing again at the last prepare's settings starts every module from silence; a module that
+// does not run is prepared with the spin lock free, one that runs under it. A graph never prepared
+// stays so.
+TEST_F (GraphFixture, preparingAgainHoldsTheSpinLockOnlyForTheModulesThatRun)
+{
+    struct LockWatch : Probe
+    {
+        LockWatch (juce::SpinLock& lock) : Probe (controlVoltage, 1.0f), spinLock (lock) {}
+
+        void prepare (double newSampleRate, int maximumBlockSize) override
+        {
+            Probe::prepare (newSampleRate, maximumBlockSize);
+            underTheLock = ! spinLock.tryEnter();
+            if (! underTheLock)
+                spinLock.exit();
+            ++prepares;
+        }
+
+        juce::SpinLock& spinLock;
+        bool underTheLock = false;
+        int prepares = 0;
+    };
+
+    std::vector<LockWatch*> watches;
+    for (int i = 0; i < 3; ++i)
+    {
+        auto watch = std::make_unique<LockWatch> (graph.getSpinLock());
+        watches.push_back (watch.get());
+        graph.addModule (std::move (watch));
+    }
+
+    graph.prepareAgain();
+    EXPECT_EQ (watches[0]->prepares, 0) << "never prepared";
+
+    graph.setAlwaysActive (0);
+    ASSERT_TRUE (graph.connect (cable (0, 1)));
+    graph.prepare (48000.0, 8);
+    graph.process (8);
+    ASSERT_EQ (watches[1]->inputs[0].buffer[0], 2.0f);
+
+    graph.prepareAgain();
+    EXPECT_TRUE (watches[0]->underTheLock && watches[1]->underTheLock) << "they run";
+    EXPECT_FALSE (watches[2]->underTheLock) << "it does not run";
+    for (auto* watch : watches)
+    {
+        EXPECT_EQ (watch->prepares, 2);
+        EXPECT_EQ (watch->inputs[0].buffer[0], 0.0f);
+        EXPECT_EQ (watch->sampleRate, 48000.0);
+    }
+}

@@ -294,3 +294,67 @@ TEST_F (HostileFiles, everyReaderAndWriterRefusesThemCleanly)
         EXPECT_FALSE (oscPresets.getChildFile (refused).exists()) << refused;
     EXPECT_FALSE (getModulePresetFolder ("env").isDirectory());
 }
+
+// Numbers with exponents of any length, through every door a number comes in by: pasted module
+// text, a module preset, a library patch file and a host's state. Each reads as the plain number it
+// stands for reads through the same door: a magnitude beyond any double as "inf" (which the door
+// refuses as no setting, or leaves the knob at its default), one below the least as 0.
+TEST_F (HostileFiles, aNumberReadsAsItsSizeSaysWhateverItsExponent)
+{
+    auto* timbre = processor->getParameterState().getParameter ("osc1.timbre");
+    const auto timbreThrough = [&] (const juce::String& door, const juce::String& number)
+    {
+        setParameter ("osc1.timbre", 6.5f);
+        if (door == "pasted text")
+        {
+            EXPECT_TRUE (pasteModuleText (*processor, "osc1", "kzta-module:osc\n.timbre=" + number));
+        }
+        else if (door == "a module preset")
+        {
+            withBytes (oscPresets.getChildFile ("Number.txt"), bytesOf (".sym=5\r\n.timbre=" + number));
+            processor->setModuleParameterValues ("osc1", readModulePreset ("osc", "Number"));
+        }
+        else
+        {
+            auto xml = processor->createStateXml();
+            for (auto* child : xml->getChildWithTagNameIterator ("PARAM"))
+                if (child->getStringAttribute ("id") == "osc1.timbre")
+                    child->setAttribute ("value", number);
+
+            if (door == "a patch file")
+            {
+                const auto file = myPatches.getChildFile ("Number.k500v");
+                EXPECT_TRUE (xml->writeTo (file));
+                EXPECT_TRUE (loadLibraryPatch (*processor, file, {}));
+            }
+            else
+            {
+                juce::MemoryBlock blob;
+                juce::AudioProcessor::copyXmlToBinary (*xml, blob);
+                processor->setStateInformation (blob.getData(), (int) blob.getSize());
+            }
+        }
+        return timbre->convertFrom0to1 (timbre->getValue());
+    };
+
+    const std::pair<const char*, const char*> numbers[] = {
+        { "1e2147483648", "inf" },   { "1e4294967297", "inf" },       { "1e99999999999", "inf" },
+        { "-1e4294967297", "-inf" }, { "1e-99999999999", "0" },       { "-1e-4294967290", "0" },
+        { "4.5", "4.5" },            { "45e-1", "4.5" },              { "0.000000000000000000045e20", "4.5" },
+        { "7.25e0000000000000000000000000000001", "72.5" }, { "1e400", "inf" }, { "0e99999999999", "0" },
+    };
+    for (auto* door : { "pasted text", "a module preset", "a patch file", "a host state" })
+    {
+        std::map<juce::String, float> plainReadings;
+        for (const auto& [number, plain] : numbers)
+        {
+            if (plainReadings.count (plain) == 0)
+                plainReadings[plain] = timbreThrough (door, plain);
+            EXPECT_EQ (timbreThrough (door, number), plainReadings[plain]) << door << ": " << number << " as " << plain;
+        }
+        EXPECT_EQ (timbreThrough (door, "inf"), door == juce::String ("pasted text") || door == juce::String ("a module preset") ? 6.5f : 2.5f)
+            << door << ": infinity is no setting";
+        EXPECT_EQ (timbreThrough (door, "4.5"), 4.5f) << door;
+        EXPECT_EQ (timbreThrough (door, "1e-99999999999"), 0.0f) << door;
+    }
+}

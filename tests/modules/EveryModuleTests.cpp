@@ -76,3 +76,18 @@ TEST_P (EveryModule, staysFiniteUnderExtremeKnobsAndHostileInputsAndRecovers)
 
 INSTANTIATE_TEST_SUITE_P (OneOfEachType, EveryModule, ::testing::ValuesIn (oneOfEachType),
                           [] (const auto& test) { return std::string (test.param); });
+
+// Whatever path a value that is no number could take to a module's knobs, no module reads a table
+// at it: each knob's live value is set to NaN behind its parameter's back, and the module runs
+// (the sanitizer build checks every conversion of a NaN to an index).
+TEST_P (EveryModule, aKnobThatIsNoNumberReachesNoTable)
+{
+    for (auto& [suffix, value] : processor->getModuleParameterValues (GetParam()))
+        processor->getParameterState().getRawParameterValue (GetParam() + suffix)->store (std::numeric_limits<float>::quiet_NaN());
+
+    for (int block = 0; block < 8; ++block)
+    {
+        test::fillInputs (*module, block % 4 < 2 ? 5.0f : 0.0f);
+        module->process (blockSize);
+    }
+}
