@@ -293,17 +293,44 @@ void ModuleGraph::prepare (double sampleRate, int maximumBlockSize)
 
 void ModuleGraph::process (int n) noexcept
 {
-    const juce::SpinLock::ScopedLockType run (spinLock);
+    BufferRender buffer (*this, n);
+    buffer.run (n);
+}
 
+ModuleGraph::BufferRender::BufferRender (ModuleGraph& g, int totalSamples) noexcept
+    : graph (g), lock (g.spinLock), total (juce::jmax (0, totalSamples))
+{
+    graph.gathered.measured.fill (false);
+    if (total > 0)
+        graph.scopePicksFor (total);
+}
+
+ModuleGraph::BufferRender::~BufferRender()
+{
+    graph.publishTelemetry();
+}
+
+void ModuleGraph::BufferRender::run (int n) noexcept
+{
+    n = juce::jmin (n, total - done);
+    if (n <= 0)
+        return;
+
+    graph.runModules (done, n, total);
+    graph.measureTelemetry (done, n);
+    done += n;
+}
+
+void ModuleGraph::runModules (int offset, int n, int total) noexcept
+{
     for (auto index : running)
     {
         auto& module = *modules[(size_t) index];
+        module.runStartsBuffer = offset == 0;
+        module.runEndsBuffer = offset + n >= total;
         sumInputs (module, index, n);
         module.process (n);
     }
-
-    if (n > 0)
-        publishTelemetry (n);
 }
 
 void ModuleGraph::sumInputs (Module& module, int index, int n) noexcept
@@ -336,7 +363,7 @@ void ModuleGraph::sumInputs (Module& module, int index, int n) noexcept
     }
 }
 
-void ModuleGraph::publishTelemetry (int n) noexcept
+void ModuleGraph::measureTelemetry (int offset, int n) noexcept
 {
     const int count = juce::jmin ((int) cables.size(), CableTelemetry::slots);
     const auto lengthOf = [this, n] (int slot)
@@ -357,10 +384,10 @@ void ModuleGraph::publishTelemetry (int n) noexcept
         {
             switch (together)
             {
-                case 1: measureCables<1> (first, m); break;
-                case 2: measureCables<2> (first, m); break;
-                case 3: measureCables<3> (first, m); break;
-                default: measureCables<4> (first, m); break;
+                case 1: measureCables<1> (first, offset, m); break;
+                case 2: measureCables<2> (first, offset, m); break;
+                case 3: measureCables<3> (first, offset, m); break;
+                default: measureCables<4> (first, offset, m); break;
             }
         }
 
@@ -369,28 +396,38 @@ void ModuleGraph::publishTelemetry (int n) noexcept
 }
 
 template <size_t count>
-void ModuleGraph::measureCables (int first, int m) noexcept
+void ModuleGraph::measureCables (int first, int offset, int m) noexcept
 {
     // One lane per cable, so that one vector step measures a sample of every cable; each cable's
     // sums still run sample by sample, in order, and come out as the cable measured alone would.
+    // A later run of a buffer carries on from the sums of the runs before it, so a buffer
+    // measured in runs gives exactly what it gives measured in one.
     using Lanes = float __attribute__ ((vector_size (16)));
     using Bits = std::int32_t __attribute__ ((vector_size (16)));
     static_assert (count <= maxMeasuredTogether && maxMeasuredTogether == 4);
     const auto magnitudeOf = [] (Lanes x) { return std::bit_cast<Lanes> (std::bit_cast<Bits> (x) & 0x7fffffff); };
 
     std::array<const Port*, count> port;
-    Lanes previous {};
+    Lanes previous {}, peak {}, variation {}, magnitude {};
+    Bits rising {};
     for (size_t c = 0; c < count; ++c)
     {
-        const auto& cable = cables[(size_t) first + c];
+        const auto i = (size_t) first + c;
+        const auto& cable = cables[i];
         port[c] = &modules[(size_t) cable.sourceModule]->outputs[(size_t) cable.sourcePort];
-        previous[c] = telemetry.lastSample[(size_t) first + c];
+        previous[c] = telemetry.lastSample[i];
+
+        if (gathered.measured[i])
+        {
+            peak[c] = gathered.peak[i];
+            variation[c] = gathered.variation[i];
+            magnitude[c] = gathered.magnitude[i];
+            rising[c] = gathered.rising[i];
+        }
     }
 
     const auto sampleOf = [&port] (size_t c, int k) { return c < count ? port[c]->buffer[(size_t) k] : 0.0f; };
     const Lanes threshold = { 5.0f, 5.0f, 5.0f, 5.0f };
-    Lanes peak {}, variation {}, magnitude {};
-    Bits rising {};
 
     for (int k = 0; k < m; ++k)
     {
@@ -403,28 +440,56 @@ void ModuleGraph::measureCables (int first, int m) noexcept
         previous = s;
     }
 
-    const auto& picks = scopePicksFor (m);
+    // The scope points of the whole buffer that fall in this run.
+    const auto& picks = scopePicks;
+    size_t firstPick = 0;
+    while (firstPick < picks.size() && picks[firstPick] < offset)
+        ++firstPick;
+    size_t endPick = firstPick;
+    while (endPick < picks.size() && picks[endPick] < offset + m)
+        ++endPick;
 
     for (size_t c = 0; c < count; ++c)
     {
         const auto i = (size_t) first + c;
         telemetry.lastSample[i] = previous[c];
-        telemetry.peak[i].store (peak[c], std::memory_order_relaxed);
-        telemetry.activity[i].store (juce::jlimit (0.0f, 1.0f, variation[c] * 1.5f / (magnitude[c] + 0.000001f)),
-                                     std::memory_order_relaxed);
-
-        if (rising[c] > 0 && port[c]->kind == gate)
-            telemetry.edgeCount[i].fetch_add (rising[c], std::memory_order_relaxed);
+        gathered.measured[i] = true;
+        gathered.peak[i] = peak[c];
+        gathered.variation[i] = variation[c];
+        gathered.magnitude[i] = magnitude[c];
+        gathered.rising[i] = rising[c];
 
         const float* x = port[c]->buffer.data();
-        for (size_t k = 0; k < picks.size(); ++k)
-            telemetry.scope[i][k].store (x[picks[k]], std::memory_order_relaxed);
+        for (size_t k = firstPick; k < endPick; ++k)
+            gathered.scope[i][k] = x[picks[k] - offset];
+    }
+}
+
+void ModuleGraph::publishTelemetry() noexcept
+{
+    const int count = juce::jmin ((int) cables.size(), CableTelemetry::slots);
+
+    for (size_t i = 0; i < (size_t) count; ++i)
+    {
+        if (! gathered.measured[i])
+            continue;
+
+        telemetry.peak[i].store (gathered.peak[i], std::memory_order_relaxed);
+        telemetry.activity[i].store (juce::jlimit (0.0f, 1.0f, gathered.variation[i] * 1.5f / (gathered.magnitude[i] + 0.000001f)),
+                                     std::memory_order_relaxed);
+
+        const auto& cable = cables[i];
+        if (gathered.rising[i] > 0 && modules[(size_t) cable.sourceModule]->outputs[(size_t) cable.sourcePort].kind == gate)
+            telemetry.edgeCount[i].fetch_add (gathered.rising[i], std::memory_order_relaxed);
+
+        for (size_t k = 0; k < gathered.scope[i].size(); ++k)
+            telemetry.scope[i][k].store (gathered.scope[i][k], std::memory_order_relaxed);
     }
 }
 
 const std::array<int, CableTelemetry::scopePoints>& ModuleGraph::scopePicksFor (int m) noexcept
 {
-    // Every cable of a block has the same length, so the picks are worked out once for it.
+    // Every cable of a buffer has the same length, so the picks are worked out once for it.
     if (scopePicksLength != m)
     {
         const float stride = (float) m * 0.015625f;

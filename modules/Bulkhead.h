@@ -15,6 +15,7 @@ public:
     void process (int n) override;
 
     std::array<std::atomic<float>, 4> channelLevels {};
+    std::array<float, 4> levelPeaks {}; // of this host buffer's runs so far
 
 private:
     std::array<std::atomic<float>*, 4> type {};

@@ -15,6 +15,7 @@ public:
     void process (int n) override;
 
     std::atomic<float> shiftLevel { 0.0f };
+    float shiftPeak = 0.0f; // of this host buffer's runs so far
 
 private:
     // Second-order all-pass y = a * (x + y[-2]) - x[-2].

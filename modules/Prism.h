@@ -16,6 +16,7 @@ public:
     void process (int n) override;
 
     std::array<std::atomic<float>, 3> channelLevels {};
+    std::array<float, 3> levelPeaks {}; // of this host buffer's runs so far
 
 private:
     std::array<dsp::StateVariableFilter, 3> filters {};

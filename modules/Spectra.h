@@ -17,6 +17,7 @@ public:
     void process (int n) override;
 
     std::array<std::atomic<float>, 16> bandLevels {};
+    std::array<float, 16> bandPeaks {}; // of this host buffer's runs so far
 
 private:
     // True when the block may skip filtering: both inputs stay below 1e-6 for the whole block and

@@ -24,6 +24,9 @@ float targetTime (float cv, float baseTime) noexcept
     const float t = (cv * 0.1f + 1.0f) * baseTime;
     return std::isnan (t) ? baseTime : juce::jlimit (shortestTime, longestTime, t);
 }
+
+// What a line's lamp shows of its peak.
+float shownLevel (float peak) noexcept { return juce::jmin (1.5f * peak, 1.0f); }
 } // namespace
 
 TimeRift::TimeRift (juce::AudioProcessorValueTreeState& state, const juce::String& instanceName)
@@ -102,8 +105,8 @@ void TimeRift::restFor (int n, float baseTimeA, float baseTimeB, double modStep)
         line.samples.writeIndex = (line.samples.writeIndex + n) & line.samples.mask;
 
     clearOutputs (n);
-    for (auto& level : delayLevels)
-        level.store (0.0f, std::memory_order_relaxed);
+    for (size_t k = 0; k < delayLevels.size(); ++k)
+        showPeak (delayLevels[k], delayPeaks[k], 0.0f, shownLevel);
 }
 
 void TimeRift::process (int n)
@@ -254,7 +257,7 @@ void TimeRift::process (int n)
     }, feedbackGlide, crossFeedGlide, wetGlide, depthGlide);
 
     quietSamples = written == 0 ? juce::jmin (quietSamples + n, lineA.samples.mask + 1) : 0;
-    delayLevels[0].store (juce::jmin (1.5f * peakA, 1.0f), std::memory_order_relaxed);
-    delayLevels[1].store (juce::jmin (1.5f * peakB, 1.0f), std::memory_order_relaxed);
+    showPeak (delayLevels[0], delayPeaks[0], peakA, shownLevel);
+    showPeak (delayLevels[1], delayPeaks[1], peakB, shownLevel);
 }
 } // namespace vexlor

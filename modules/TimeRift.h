@@ -17,6 +17,7 @@ public:
     // The host tempo, stored by the block callback every block; 0 when the host gives none.
     std::atomic<double> hostBpm { 0.0 };
     std::array<std::atomic<float>, 2> delayLevels {};
+    std::array<float, 2> delayPeaks {}; // of this host buffer's runs so far
 
 private:
     friend struct TimeRiftInspector; // tests look at the lines' buffers

@@ -15,6 +15,7 @@ public:
     void process (int n) override;
 
     std::atomic<float> reverbLevel { 0.0f };
+    float reverbPeak = 0.0f; // of this host buffer's runs so far
 
 private:
     friend struct VoidChamberInspector; // tests look at the buffers
