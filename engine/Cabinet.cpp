@@ -125,6 +125,7 @@ void VexlorProcessor::syncCabinetAndNotify()
 
 void VexlorProcessor::initPatch()
 {
+    const OutputFade::Hold silence (outputFade);
     graph.clearCables();
 
     for (auto* looper : loopers.module)

@@ -31,6 +31,7 @@ void VexlorProcessor::loadFactoryPatch (int index)
         return;
 
     const auto& patch = patches[(size_t) index];
+    const vexlor::OutputFade::Hold silence (outputFade);
 
     resetAllParameters();
 

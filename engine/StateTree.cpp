@@ -69,6 +69,8 @@ bool VexlorProcessor::applyStateXml (const juce::XmlElement& xml)
     if (! xml.hasTagName (parameters.state.getType().toString()))
         return false;
 
+    const vexlor::OutputFade::Hold silence (outputFade);
+
     const auto isParameterId = [this] (const juce::String& id) { return parameters.getParameter (id) != nullptr; };
     const auto usable = stateXml::usableState (juce::ValueTree::fromXml (xml), isParameterId);
     const auto storedTexts = storedParameterTexts (usable);

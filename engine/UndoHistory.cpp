@@ -58,7 +58,10 @@ void VexlorProcessor::performUndoable (const std::function<void()>& edit)
 
     resetMorpher();
     if (edit)
+    {
+        const vexlor::OutputFade::Hold silence (outputFade);
         edit();
+    }
     resetMorpher();
 
     h.entries.push_back (compress (captureState()));

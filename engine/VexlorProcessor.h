@@ -139,7 +139,10 @@ public:
     juce::File savePatch (juce::Random& random, const juce::File& patchesFolder);
 
     //==============================================================================
-    // Undo: big actions run inside performUndoable, which keeps compressed snapshots.
+    // Undo: big actions run inside performUndoable, which keeps compressed snapshots. Every action
+    // that swaps the patch (a factory or library load, a state, a history step, the generators and
+    // the program slots) holds the output silent while it does, the wait for the fade outside any
+    // lock.
     void performUndoable (const std::function<void()>& edit);
     bool stepHistory (int delta);
     const UndoHistory& getUndoHistory() const noexcept { return undoHistory; }

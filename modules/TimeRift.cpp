@@ -67,7 +67,7 @@ void TimeRift::prepare (double newSampleRate, int maximumBlockSize)
         lines[k].smoothedTime = (double) startTimes[k];
         lines[k].damped = 0.0f;
         lines[k].lowCut = 0.0f;
-        lines[k].baseTime.reset (newSampleRate, 0.03, 1.0e-6f);
+        lines[k].baseTime.reset (newSampleRate, 0.03, 1.0e-6);
     }
 
     modPhase = 0.0;
@@ -92,8 +92,8 @@ void TimeRift::restFor (int n, float baseTimeA, float baseTimeB, double modStep)
 
     for (int i = 0; i < n; ++i)
     {
-        glideA += ((double) targetTime (cvA[i], baseTimeA) - glideA) * timeSmoothing;
-        glideB += ((double) targetTime (cvB[i], baseTimeB) - glideB) * timeSmoothing;
+        glideA = dsp::followStep (glideA, targetTime (cvA[i], baseTimeA), timeSmoothing);
+        glideB = dsp::followStep (glideB, targetTime (cvB[i], baseTimeB), timeSmoothing);
         dsp::advancePhase (phase, modStep);
     }
 
@@ -162,8 +162,8 @@ void TimeRift::process (int n)
     // written in the same chunk, so a chunk ends before the first sample whose delay reaches
     // into it (a delay of d samples reads nothing newer than the write d - 1 samples back).
     constexpr int chunkLength = 64;
-    std::array<double, chunkLength> glideA, glideB, phaseAt;
-    std::array<float, chunkLength> baseA, baseB, delayA, delayB, a, b, sentA, sentB;
+    std::array<double, chunkLength> baseA, baseB, glideA, glideB, phaseAt;
+    std::array<float, chunkLength> delayA, delayB, a, b, sentA, sentB;
 
     dsp::withGlides ([&] (const auto& feedbackAt, const auto& crossFeedAt, const auto& wetAt, const auto& depth)
     {
@@ -174,10 +174,10 @@ void TimeRift::process (int n)
 
             for (int i = 0; i < length; ++i)
             {
-                baseA[(size_t) i] = basesSettled ? baseTimeA : lineA.baseTime.follow (baseTimeA);
-                baseB[(size_t) i] = basesSettled ? baseTimeB : lineB.baseTime.follow (baseTimeB);
-                glideOfA += ((double) targetTime (cvA[done + i], baseA[(size_t) i]) - glideOfA) * timeSmoothing;
-                glideOfB += ((double) targetTime (cvB[done + i], baseB[(size_t) i]) - glideOfB) * timeSmoothing;
+                baseA[(size_t) i] = basesSettled ? baseTimeA : lineA.baseTime.followTo (baseTimeA);
+                baseB[(size_t) i] = basesSettled ? baseTimeB : lineB.baseTime.followTo (baseTimeB);
+                glideOfA = dsp::followStep (glideOfA, targetTime (cvA[done + i], (float) baseA[(size_t) i]), timeSmoothing);
+                glideOfB = dsp::followStep (glideOfB, targetTime (cvB[done + i], (float) baseB[(size_t) i]), timeSmoothing);
                 dsp::advancePhase (phase, modStep);
                 glideA[(size_t) i] = glideOfA;
                 glideB[(size_t) i] = glideOfB;

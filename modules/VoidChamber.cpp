@@ -18,6 +18,10 @@ constexpr std::array<float, 8> inputPolarity { 0.7f, -0.7f, 0.7f, -0.7f, 0.7f, -
 // of what the lines hold bends by a few per cent, not by octaves.
 constexpr double settlingSeconds = 0.1;
 
+// How close a moving pre-delay comes before it lands on its knob: the last step moves a 20 kHz
+// wave by a fraction of a thousandth of its period, at any sample rate.
+constexpr double preDelayLandingSeconds = 2.0e-8;
+
 // What the lamp shows of the wet signal's peak.
 float shownLevel (float peak) noexcept { return juce::jmin (2.0f * peak, 1.0f); }
 } // namespace
@@ -62,8 +66,8 @@ void VoidChamber::prepare (double newSampleRate, int maximumBlockSize)
 
     damped.fill (0.0f);
     modPhase = 0.0;
-    sizeGlide.reset (newSampleRate, settlingSeconds, 1.0e-6f);
-    preDelayGlide.reset (newSampleRate, settlingSeconds, 1.0e-3f);
+    sizeGlide.reset (newSampleRate, settlingSeconds, 1.0e-6);
+    preDelayGlide.reset (newSampleRate, settlingSeconds, preDelayLandingSeconds * newSampleRate);
     for (auto* glide : { &dampingGlide, &diffusionGlide, &modGlide, &wetGlide, &decayGlide })
         glide->reset();
 
