@@ -109,6 +109,8 @@ struct LateEvent
     int at;
 };
 
+void PrintTo (const LateEvent& event, std::ostream* out) { *out << event.name; }
+
 struct LateEventTest : TwinFixture, ::testing::WithParamInterface<LateEvent> {};
 
 const LateEvent lateEvents[] = {

@@ -20,6 +20,8 @@ struct MovedSetting
     float from, to; // the whole range of the knob
 };
 
+void PrintTo (const MovedSetting& setting, std::ostream* out) { *out << setting.id; }
+
 const MovedSetting movedSettings[] = {
     { "reverbSize", "revA.size", 0.5f, 1.5f },
     { "reverbPreDelay", "revA.pre", 0.0f, 0.25f },
