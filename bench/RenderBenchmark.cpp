@@ -8,7 +8,8 @@
 //
 //   kzta_render_bench --zipper [--only TEXT]   (how much moving knobs add above 10 kHz instead)
 //
-//   kzta_render_bench --midi [--seconds S] [--runs R]   (what MIDI the processor ignores costs instead)
+//   kzta_render_bench --midi [--seconds S] [--runs R] [--only TEXT]   (what MIDI the processor ignores
+//   costs instead; --only picks renders such as "heavy patch with 512")
 //
 // --block sets the block size (16 to 1024, default 256) of every case that does not fix its own;
 // --runs renders each case R times and reports the fastest run, for a quieter figure on a busy
@@ -274,7 +275,7 @@ int runZipperReport (const juce::String& only)
 // The default voice and the heavy patch in 512-sample buffers, with 0, 32, 128 and 512 messages the
 // processor ignores in every buffer: CPU per second of audio against none, and the worst buffer
 // against the 10.67 ms a buffer lasts.
-int runMidiDensityReport (double seconds, int runs)
+int runMidiDensityReport (double seconds, int runs, const juce::String& only)
 {
     constexpr int bufferSize = 512;
     constexpr int densities[] = { 0, 32, 128, 512 };
@@ -295,6 +296,10 @@ int runMidiDensityReport (double seconds, int runs)
         double none = 0.0;
         for (int density : densities)
         {
+            const auto label = juce::String (name) + " with " + juce::String (density);
+            if (only.isNotEmpty() && ! label.containsIgnoreCase (only))
+                continue;
+
             Rendered fastest;
             for (int r = 0; r < runs; ++r)
             {
@@ -311,7 +316,7 @@ int runMidiDensityReport (double seconds, int runs)
                       << (juce::String (none > 0.0 ? (perSecond / none - 1.0) * 100.0 : 0.0, 1) + " %").paddedLeft (' ', 10)
                       << (juce::String (fastest.worstBlockSeconds * 1000.0, 3) + " ms").paddedLeft (' ', 15)
                       << (juce::String (fastest.worstBlockSeconds / budget * 100.0, 1) + " %").paddedLeft (' ', 12) << "\n";
-            counts.emplace_back (juce::String (name) + " with " + juce::String (density) + " messages", fastest.nonFinite);
+            counts.emplace_back (label + " messages", fastest.nonFinite);
         }
     }
     return reportNonFinite (counts);
@@ -358,7 +363,7 @@ int main (int argc, char** argv)
     if (zipper)
         return runZipperReport (only);
     if (midiDensity)
-        return runMidiDensityReport (seconds, runs);
+        return runMidiDensityReport (seconds, runs, only);
     if (randomSeeds > 0)
         return runRandomPatchSweep (randomSeeds, seconds, blockSize);
     if (wavFolder != juce::File())

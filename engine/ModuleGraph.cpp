@@ -305,11 +305,6 @@ ModuleGraph::BufferRender::BufferRender (ModuleGraph& g, int totalSamples) noexc
         graph.scopePicksFor (total);
 }
 
-ModuleGraph::BufferRender::~BufferRender()
-{
-    graph.publishTelemetry();
-}
-
 void ModuleGraph::BufferRender::run (int n) noexcept
 {
     n = juce::jmin (n, total - done);
@@ -317,7 +312,7 @@ void ModuleGraph::BufferRender::run (int n) noexcept
         return;
 
     graph.runModules (done, n, total);
-    graph.measureTelemetry (done, n);
+    graph.measureTelemetry (done, n, total);
     done += n;
 }
 
@@ -363,9 +358,22 @@ void ModuleGraph::sumInputs (Module& module, int index, int n) noexcept
     }
 }
 
-void ModuleGraph::measureTelemetry (int offset, int n) noexcept
+void ModuleGraph::measureTelemetry (int offset, int n, int total) noexcept
 {
     const int count = juce::jmin ((int) cables.size(), CableTelemetry::slots);
+
+    // The run's share of the buffer's scope points, as samples of the run; the last run publishes
+    // them all.
+    RunShare share;
+    share.length = n;
+    share.endsBuffer = offset + n >= total;
+    for (size_t k = 0; k < scopePicks.size(); ++k)
+    {
+        share.firstPick += scopePicks[k] < offset ? 1u : 0u;
+        share.endPick += scopePicks[k] < offset + n ? 1u : 0u;
+        share.at[k] = juce::jlimit (0, n - 1, scopePicks[k] - offset);
+    }
+
     const auto lengthOf = [this, n] (int slot)
     {
         const auto& c = cables[(size_t) slot];
@@ -384,10 +392,10 @@ void ModuleGraph::measureTelemetry (int offset, int n) noexcept
         {
             switch (together)
             {
-                case 1: measureCables<1> (first, offset, m); break;
-                case 2: measureCables<2> (first, offset, m); break;
-                case 3: measureCables<3> (first, offset, m); break;
-                default: measureCables<4> (first, offset, m); break;
+                case 1: measureCables<1> (first, m, share); break;
+                case 2: measureCables<2> (first, m, share); break;
+                case 3: measureCables<3> (first, m, share); break;
+                default: measureCables<4> (first, m, share); break;
             }
         }
 
@@ -396,7 +404,7 @@ void ModuleGraph::measureTelemetry (int offset, int n) noexcept
 }
 
 template <size_t count>
-void ModuleGraph::measureCables (int first, int offset, int m) noexcept
+void ModuleGraph::measureCables (int first, int m, const RunShare& share) noexcept
 {
     // One lane per cable, so that one vector step measures a sample of every cable; each cable's
     // sums still run sample by sample, in order, and come out as the cable measured alone would.
@@ -408,23 +416,28 @@ void ModuleGraph::measureCables (int first, int offset, int m) noexcept
     const auto magnitudeOf = [] (Lanes x) { return std::bit_cast<Lanes> (std::bit_cast<Bits> (x) & 0x7fffffff); };
 
     std::array<const Port*, count> port;
-    Lanes previous {}, peak {}, variation {}, magnitude {};
-    Bits rising {};
+    std::array<float, 4> last {}, peakSoFar {}, variationSoFar {}, magnitudeSoFar {};
+    std::array<int, 4> risingSoFar {};
     for (size_t c = 0; c < count; ++c)
     {
         const auto i = (size_t) first + c;
         const auto& cable = cables[i];
         port[c] = &modules[(size_t) cable.sourceModule]->outputs[(size_t) cable.sourcePort];
-        previous[c] = telemetry.lastSample[i];
+        last[c] = telemetry.lastSample[i];
 
         if (gathered.measured[i])
         {
-            peak[c] = gathered.peak[i];
-            variation[c] = gathered.variation[i];
-            magnitude[c] = gathered.magnitude[i];
-            rising[c] = gathered.rising[i];
+            peakSoFar[c] = gathered.peak[i];
+            variationSoFar[c] = gathered.variation[i];
+            magnitudeSoFar[c] = gathered.magnitude[i];
+            risingSoFar[c] = gathered.rising[i];
         }
     }
+
+    // Built whole, so that the sums stay in registers through the loop.
+    const auto lanesOf = [] (const std::array<float, 4>& v) { return Lanes { v[0], v[1], v[2], v[3] }; };
+    Lanes previous = lanesOf (last), peak = lanesOf (peakSoFar), variation = lanesOf (variationSoFar), magnitude = lanesOf (magnitudeSoFar);
+    Bits rising = { risingSoFar[0], risingSoFar[1], risingSoFar[2], risingSoFar[3] };
 
     const auto sampleOf = [&port] (size_t c, int k) { return c < count ? port[c]->buffer[(size_t) k] : 0.0f; };
     const Lanes threshold = { 5.0f, 5.0f, 5.0f, 5.0f };
@@ -440,50 +453,42 @@ void ModuleGraph::measureCables (int first, int offset, int m) noexcept
         previous = s;
     }
 
-    // The scope points of the whole buffer that fall in this run.
-    const auto& picks = scopePicks;
-    size_t firstPick = 0;
-    while (firstPick < picks.size() && picks[firstPick] < offset)
-        ++firstPick;
-    size_t endPick = firstPick;
-    while (endPick < picks.size() && picks[endPick] < offset + m)
-        ++endPick;
+    // The scope points in this run; a source shorter than the run repeats its last sample.
+    std::array<int, CableTelemetry::scopePoints> at = share.at;
+    if (m < share.length)
+        for (auto& sample : at)
+            sample = juce::jmin (sample, m - 1);
 
     for (size_t c = 0; c < count; ++c)
     {
         const auto i = (size_t) first + c;
-        telemetry.lastSample[i] = previous[c];
-        gathered.measured[i] = true;
-        gathered.peak[i] = peak[c];
-        gathered.variation[i] = variation[c];
-        gathered.magnitude[i] = magnitude[c];
-        gathered.rising[i] = rising[c];
-
         const float* x = port[c]->buffer.data();
-        for (size_t k = firstPick; k < endPick; ++k)
-            gathered.scope[i][k] = x[picks[k] - offset];
-    }
-}
+        telemetry.lastSample[i] = previous[c];
 
-void ModuleGraph::publishTelemetry() noexcept
-{
-    const int count = juce::jmin ((int) cables.size(), CableTelemetry::slots);
-
-    for (size_t i = 0; i < (size_t) count; ++i)
-    {
-        if (! gathered.measured[i])
+        if (! share.endsBuffer)
+        {
+            // The buffer goes on: the sums and points so far wait for its last run.
+            gathered.measured[i] = true;
+            gathered.peak[i] = peak[c];
+            gathered.variation[i] = variation[c];
+            gathered.magnitude[i] = magnitude[c];
+            gathered.rising[i] = rising[c];
+            for (size_t k = share.firstPick; k < share.endPick; ++k)
+                gathered.scope[i][k] = x[at[k]];
             continue;
+        }
 
-        telemetry.peak[i].store (gathered.peak[i], std::memory_order_relaxed);
-        telemetry.activity[i].store (juce::jlimit (0.0f, 1.0f, gathered.variation[i] * 1.5f / (gathered.magnitude[i] + 0.000001f)),
+        telemetry.peak[i].store (peak[c], std::memory_order_relaxed);
+        telemetry.activity[i].store (juce::jlimit (0.0f, 1.0f, variation[c] * 1.5f / (magnitude[c] + 0.000001f)),
                                      std::memory_order_relaxed);
 
-        const auto& cable = cables[i];
-        if (gathered.rising[i] > 0 && modules[(size_t) cable.sourceModule]->outputs[(size_t) cable.sourcePort].kind == gate)
-            telemetry.edgeCount[i].fetch_add (gathered.rising[i], std::memory_order_relaxed);
+        if (rising[c] > 0 && port[c]->kind == gate)
+            telemetry.edgeCount[i].fetch_add (rising[c], std::memory_order_relaxed);
 
-        for (size_t k = 0; k < gathered.scope[i].size(); ++k)
+        for (size_t k = 0; k < share.firstPick; ++k)
             telemetry.scope[i][k].store (gathered.scope[i][k], std::memory_order_relaxed);
+        for (size_t k = share.firstPick; k < at.size(); ++k)
+            telemetry.scope[i][k].store (x[at[k]], std::memory_order_relaxed);
     }
 }
 

@@ -20,9 +20,9 @@ struct Cable
 };
 
 // What the editor draws of the first cables: written by the graph at the end of every host
-// buffer, measured over all of it, and read by the editor's poll on the message thread. What the poll reads is atomic, stored and loaded
-// relaxed: each value on its own is whole, which is all a drawing needs. The last sample is the
-// audio thread's alone.
+// buffer, measured over all of it, and read by the editor's poll on the message thread. What the
+// poll reads is atomic, stored and loaded relaxed: each value on its own is whole, which is all a
+// drawing needs. The last sample is the audio thread's alone.
 struct CableTelemetry
 {
     static constexpr int slots = 192;
@@ -87,13 +87,12 @@ public:
 
     // Audio thread: one host buffer rendered in runs, so that an event can take effect between
     // two of them. It holds the spin lock from start to end, so no edit lands between the runs of
-    // a buffer, and when it ends it publishes the telemetry gathered over all of them: the buffer
-    // is one unit for everything outside the graph.
+    // a buffer, and the last run publishes the telemetry gathered over all of them: the buffer is
+    // one unit for everything outside the graph.
     class BufferRender
     {
     public:
         BufferRender (ModuleGraph& graph, int totalSamples) noexcept;
-        ~BufferRender();
 
         // Runs the next n samples of the buffer.
         void run (int n) noexcept;
@@ -129,8 +128,8 @@ private:
         bool feedsInput (int module, int port, const std::vector<Cable>& cableList) const noexcept;
     };
 
-    // What the runs of the current host buffer have measured of each cable so far; the audio
-    // thread's own, published when the buffer ends.
+    // What the runs of the current host buffer before its last have measured of each cable; the
+    // audio thread's own, published with the last run's.
     struct GatheredTelemetry
     {
         static constexpr size_t slots = (size_t) CableTelemetry::slots;
@@ -141,17 +140,26 @@ private:
         std::array<std::array<float, CableTelemetry::scopePoints>, slots> scope {};
     };
 
+    // Where a run lies in its buffer: its length, the scope points that fall in it, the sample of
+    // the run each point would take, and whether it is the buffer's last.
+    struct RunShare
+    {
+        int length = 0;
+        size_t firstPick = 0, endPick = 0;
+        std::array<int, CableTelemetry::scopePoints> at {};
+        bool endsBuffer = true;
+    };
+
     Incoming groupByDestination (const std::vector<Cable>& cableList) const;
     std::vector<juce::uint8> computeActive (const std::vector<Cable>& cableList) const;
     void markPatchedPorts (const std::vector<Cable>& cableList) noexcept;
     void runModules (int offset, int n, int total) noexcept;
     void sumInputs (Module& module, int index, int n) noexcept;
-    void measureTelemetry (int offset, int n) noexcept;
-    void publishTelemetry() noexcept;
+    void measureTelemetry (int offset, int n, int total) noexcept;
 
     static constexpr int maxMeasuredTogether = 4;
     template <size_t count>
-    void measureCables (int first, int offset, int m) noexcept;
+    void measureCables (int first, int m, const RunShare& share) noexcept;
 
     // The samples of an m-sample buffer that make the scope trace: sample trunc (k * m / 64), in
     // single precision, for point k.

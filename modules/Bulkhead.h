@@ -15,9 +15,10 @@ public:
     void process (int n) override;
 
     std::array<std::atomic<float>, 4> channelLevels {};
-    std::array<float, 4> levelPeaks {}; // of this host buffer's runs so far
 
 private:
+    std::array<float, 4> levelPeaks {}; // of this host buffer's runs so far
+
     std::array<std::atomic<float>*, 4> type {};
     std::array<std::atomic<float>*, 4> k1 {};
     std::array<std::atomic<float>*, 4> k2 {};

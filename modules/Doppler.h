@@ -15,9 +15,10 @@ public:
     void process (int n) override;
 
     std::atomic<float> shiftLevel { 0.0f };
-    float shiftPeak = 0.0f; // of this host buffer's runs so far
 
 private:
+    float shiftPeak = 0.0f; // of this host buffer's runs so far
+
     // Second-order all-pass y = a * (x + y[-2]) - x[-2].
     struct AllPassSection
     {

@@ -16,9 +16,10 @@ public:
     void process (int n) override;
 
     std::array<std::atomic<float>, 3> channelLevels {};
-    std::array<float, 3> levelPeaks {}; // of this host buffer's runs so far
 
 private:
+    std::array<float, 3> levelPeaks {}; // of this host buffer's runs so far
+
     std::array<dsp::StateVariableFilter, 3> filters {};
     std::array<dsp::KnobGlide, 3> levelGlide, morphGlide, cutoffGlide;
 

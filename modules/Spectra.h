@@ -17,9 +17,10 @@ public:
     void process (int n) override;
 
     std::array<std::atomic<float>, 16> bandLevels {};
-    std::array<float, 16> bandPeaks {}; // of this host buffer's runs so far
 
 private:
+    std::array<float, 16> bandPeaks {}; // of this host buffer's runs so far
+
     // True when the block may skip filtering: both inputs stay below 1e-6 for the whole block and
     // the carrier filters and followers have decayed below it as well.
     bool isSilent (int n) const noexcept;

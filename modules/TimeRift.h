@@ -17,9 +17,10 @@ public:
     // The host tempo, stored by the block callback every block; 0 when the host gives none.
     std::atomic<double> hostBpm { 0.0 };
     std::array<std::atomic<float>, 2> delayLevels {};
-    std::array<float, 2> delayPeaks {}; // of this host buffer's runs so far
 
 private:
+    std::array<float, 2> delayPeaks {}; // of this host buffer's runs so far
+
     friend struct TimeRiftInspector; // tests look at the lines' buffers
 
     struct Line

@@ -15,9 +15,10 @@ public:
     void process (int n) override;
 
     std::array<std::atomic<float>, 4> sourceLevels {}, sourceX {}, sourceY {};
-    std::array<float, 4> sourcePeaks {}; // of this host buffer's runs so far
 
 private:
+    std::array<float, 4> sourcePeaks {}; // of this host buffer's runs so far
+
     std::array<std::atomic<float>*, 4> level {};
     std::array<std::atomic<float>*, 4> angle {};
     std::array<std::atomic<float>*, 4> radius {};
