@@ -9,10 +9,18 @@ void OutputFade::prepare (double sampleRate) noexcept
     position = length;
 }
 
+void OutputFade::bufferStarts() noexcept
+{
+    audioThread.store (juce::Thread::getCurrentThreadId(), std::memory_order_relaxed);
+    lastBufferTicks.store (juce::Time::getHighResolutionTicks(), std::memory_order_relaxed);
+    insideBuffer.store (true, std::memory_order_relaxed);
+}
+
 void OutputFade::apply (juce::AudioBuffer<float>& buffer, int n) noexcept
 {
     audioThread.store (juce::Thread::getCurrentThreadId(), std::memory_order_relaxed);
     lastBufferTicks.store (juce::Time::getHighResolutionTicks(), std::memory_order_relaxed);
+    insideBuffer.store (false, std::memory_order_relaxed);
     if (rate > 0.0)
         bufferSeconds.store (n / rate, std::memory_order_relaxed);
 
@@ -49,10 +57,11 @@ void OutputFade::apply (juce::AudioBuffer<float>& buffer, int n) noexcept
 
 bool OutputFade::isAudioThreadRendering() const noexcept
 {
-    // Two buffers late, and a little for the scheduler: the audio thread has stopped calling.
+    // Inside a buffer, however slow, it is at work; two buffers late to begin the next, and a
+    // little for the scheduler, it has stopped calling.
     const auto last = lastBufferTicks.load (std::memory_order_relaxed);
     const double since = juce::Time::highResolutionTicksToSeconds (juce::Time::getHighResolutionTicks() - last);
-    return last != 0 && since < 2.0 * bufferSeconds.load (std::memory_order_relaxed) + 0.02;
+    return last != 0 && (insideBuffer.load (std::memory_order_relaxed) || since < 2.0 * bufferSeconds.load (std::memory_order_relaxed) + 0.02);
 }
 
 void OutputFade::waitUntilSilent (juce::uint32 request)
@@ -60,14 +69,13 @@ void OutputFade::waitUntilSilent (juce::uint32 request)
     if (juce::Thread::getCurrentThreadId() == audioThread.load (std::memory_order_relaxed))
         return;
 
-    // A running audio thread answers within a fade and two buffers; the bound only guards against
-    // one that renders without ever getting there.
+    // An audio thread at work answers within a fade and two buffers; the bound only guards
+    // against one that hangs inside a buffer.
     const double started = juce::Time::getMillisecondCounterHiRes();
-    const double limit = 1000.0 * (fadeSeconds + 4.0 * bufferSeconds.load (std::memory_order_relaxed)) + 50.0;
 
     while ((juce::int32) (silentThrough.load() - request) < 0)
     {
-        if (! isAudioThreadRendering() || juce::Time::getMillisecondCounterHiRes() - started > limit)
+        if (! isAudioThreadRendering() || juce::Time::getMillisecondCounterHiRes() - started > 1000.0)
             return;
         juce::Thread::sleep (1);
     }

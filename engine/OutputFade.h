@@ -20,16 +20,20 @@ public:
     // fully up.
     void prepare (double sampleRate) noexcept;
 
-    // Audio thread: applies the gain to the first n samples of every channel; a buffer at full
-    // gain with nobody holding is left as it is.
+    // Audio thread, as a host buffer begins: the audio thread is at work.
+    void bufferStarts() noexcept;
+
+    // Audio thread, as the buffer ends: applies the gain to the first n samples of every channel;
+    // a buffer at full gain with nobody holding is left as it is.
     void apply (juce::AudioBuffer<float>& buffer, int n) noexcept;
 
     //==============================================================================
     // Holds the output silent from its construction to its destruction. The constructor asks the
     // audio thread to fade out and waits until it has, except where waiting would be for nothing:
     // on the audio thread itself, when no audio thread has rendered lately or when it stops
-    // rendering during the wait. Holds nest: one inside another on the same thread does nothing.
-    // Take it before any lock, so that the audio thread is never kept waiting on one.
+    // rendering during the wait; and never longer than a second. Holds nest: one inside another
+    // on the same thread does nothing. Take it before any lock, so that the audio thread is never
+    // kept waiting on one.
     class Hold
     {
     public:
@@ -55,9 +59,11 @@ private:
     std::atomic<int> holders { 0 };
     std::atomic<juce::uint32> requests { 0 };
 
-    // Audio side: the last request it has answered with a silent buffer, and when, on which thread
-    // and for how long it last rendered, which bound the waits.
+    // Audio side: the last request it has answered with a silent buffer; whether it is inside a
+    // buffer, when a buffer last began or ended, on which thread and how long one lasts, which
+    // tell a wait whether an audio thread is at work.
     std::atomic<juce::uint32> silentThrough { 0 };
+    std::atomic<bool> insideBuffer { false };
     std::atomic<juce::int64> lastBufferTicks { 0 };
     std::atomic<juce::Thread::ThreadID> audioThread { nullptr };
     std::atomic<double> bufferSeconds { 0.0 };

@@ -148,6 +148,7 @@ void VexlorProcessor::publishHostTempo() noexcept
 void VexlorProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
     const juce::ScopedNoDenormals noDenormals;
+    outputFade.bufferStarts();
     publishHostTempo();
     buffer.clear();
 
