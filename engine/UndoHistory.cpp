@@ -41,6 +41,8 @@ juce::MemoryBlock VexlorProcessor::captureState()
 
 void VexlorProcessor::performUndoable (const std::function<void()>& edit)
 {
+    // First, so that the wait for the fade is outside anything the edit locks.
+    const vexlor::OutputFade::Hold silence (outputFade);
     auto& h = undoHistory;
     const auto before = compress (captureState());
 
@@ -58,10 +60,7 @@ void VexlorProcessor::performUndoable (const std::function<void()>& edit)
 
     resetMorpher();
     if (edit)
-    {
-        const vexlor::OutputFade::Hold silence (outputFade);
         edit();
-    }
     resetMorpher();
 
     h.entries.push_back (compress (captureState()));
@@ -76,6 +75,9 @@ bool VexlorProcessor::stepHistory (int delta)
     auto& h = undoHistory;
     if ((delta != -1 && delta != 1) || ! juce::isPositiveAndBelow (h.position + delta, (int) h.entries.size()))
         return false;
+
+    // Before the state is set, so that the wait for the fade is outside anything it locks.
+    const vexlor::OutputFade::Hold silence (outputFade);
 
     h.entries[(size_t) h.position] = compress (captureState());
 
