@@ -59,6 +59,10 @@ TEST_F (ProcessorFixture, theBlockRunAllocatesNothingWhilePatchesAreSwappedUnder
 
         const int made = vexlor::test::heapAllocationsDuring ([&] { processor->processBlock (buffer, midi); });
         ASSERT_EQ (made, 0) << "block " << block;
+
+        // Paced, as a host's audio thread is: one that renders without a pause holds the graph's
+        // spin lock nearly all the time, and the swaps would wait for it instead of the fade.
+        std::this_thread::sleep_for (std::chrono::milliseconds (1));
     }
 
     stop = true;
