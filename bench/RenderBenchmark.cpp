@@ -8,6 +8,8 @@
 //
 //   kzta_render_bench --zipper [--only TEXT]   (how much moving knobs add above 10 kHz instead)
 //
+//   kzta_render_bench --midi [--seconds S] [--runs R] [--only TEXT]   (what MIDI the processor ignores
+//   costs instead; --only picks renders such as "heavy patch with 512")
 //   kzta_render_bench --actions   (the worst audio block while each big action runs, instead)
 //
 // --block sets the block size (16 to 1024, default 256) of every case that does not fix its own;
@@ -58,6 +60,7 @@ std::vector<Case> makeCases()
     for (auto* key : { "osc1", "twsA", "envA", "lpgA", "dlyA", "revA", "fltA", "spcA", "shfA", "mixA", "rtrA", "mmA",
                        "souA", "penA", "seq", "rotA", "loopA", "prgB", "kbd" })
         cases.push_back ({ juce::String (key) + " alone", [key] (VexlorProcessor& p) { rackAlone (p, key); } });
+    cases.push_back ({ "revA alone, its size just moved", moveReverbSizeAlone });
 
     const auto& patches = vexlor::getFactoryPatches();
     for (int program = 0; program < (int) patches.size(); ++program)
@@ -271,6 +274,55 @@ int runZipperReport (const juce::String& only)
     std::cout << "\nnot measured (no audio output): " << withoutAudio.joinIntoString (", ") << "\n";
     return reportNonFinite (counts);
 }
+// The default voice and the heavy patch in 512-sample buffers, with 0, 32, 128 and 512 messages the
+// processor ignores in every buffer: CPU per second of audio against none, and the worst buffer
+// against the 10.67 ms a buffer lasts.
+int runMidiDensityReport (double seconds, int runs, const juce::String& only)
+{
+    constexpr int bufferSize = 512;
+    constexpr int densities[] = { 0, 32, 128, 512 };
+    const double budget = bufferSize / sampleRate;
+    const std::pair<const char*, std::function<void (VexlorProcessor&)>> patches[] = {
+        { "default voice", [] (VexlorProcessor&) {} },
+        { "heavy patch", rackHeavyPatch },
+    };
+
+    std::cout << "Messages the processor ignores (controllers, pressure, pitch bend, clock) in every buffer; 48 kHz, "
+              << bufferSize << "-sample buffers (" << juce::String (budget * 1000.0, 2) << " ms each), " << seconds
+              << " s, fastest of " << runs << (runs == 1 ? " run" : " runs") << "\n";
+    std::cout << juce::String ("patch").paddedRight (' ', 16) << "messages   ms per s   vs none   worst buffer   of budget\n";
+
+    std::vector<std::pair<juce::String, int>> counts;
+    for (const auto& [name, setUp] : patches)
+    {
+        double none = 0.0;
+        for (int density : densities)
+        {
+            const auto label = juce::String (name) + " with " + juce::String (density);
+            if (only.isNotEmpty() && ! label.containsIgnoreCase (only))
+                continue;
+
+            Rendered fastest;
+            for (int r = 0; r < runs; ++r)
+            {
+                const auto rendered = render (setUp, seconds, bufferSize, nullptr, { density, true });
+                if (r == 0 || rendered.cpuSeconds < fastest.cpuSeconds)
+                    fastest = rendered;
+            }
+            const double perSecond = fastest.cpuSeconds / seconds;
+            if (density == 0)
+                none = perSecond;
+
+            std::cout << juce::String (name).paddedRight (' ', 16) << juce::String (density).paddedLeft (' ', 8)
+                      << juce::String (perSecond * 1000.0, 2).paddedLeft (' ', 11)
+                      << (juce::String (none > 0.0 ? (perSecond / none - 1.0) * 100.0 : 0.0, 1) + " %").paddedLeft (' ', 10)
+                      << (juce::String (fastest.worstBlockSeconds * 1000.0, 3) + " ms").paddedLeft (' ', 15)
+                      << (juce::String (fastest.worstBlockSeconds / budget * 100.0, 1) + " %").paddedLeft (' ', 12) << "\n";
+            counts.emplace_back (label + " messages", fastest.nonFinite);
+        }
+    }
+    return reportNonFinite (counts);
+}
 } // namespace
 
 int main (int argc, char** argv)
@@ -282,14 +334,14 @@ int main (int argc, char** argv)
     juce::String only;
     juce::File wavFolder;
     int randomSeeds = 0;
-    bool zipper = false;
+    bool zipper = false, midiDensity = false;
 
     for (int i = 1; i < argc; ++i)
     {
         const juce::String option (argv[i]);
-        if (option == "--zipper")
+        if (option == "--zipper" || option == "--midi")
         {
-            zipper = true;
+            (option == "--zipper" ? zipper : midiDensity) = true;
             continue;
         }
         if (option == "--actions")
@@ -314,6 +366,8 @@ int main (int argc, char** argv)
 
     if (zipper)
         return runZipperReport (only);
+    if (midiDensity)
+        return runMidiDensityReport (seconds, runs, only);
     if (randomSeeds > 0)
         return runRandomPatchSweep (randomSeeds, seconds, blockSize);
     if (wavFolder != juce::File())

@@ -138,10 +138,32 @@ inline void rackEverything (VexlorProcessor& p)
 struct Rendered
 {
     double cpuSeconds = 0.0; // spent in the processor's block callbacks
+    double worstBlockSeconds = 0.0; // only when every block is timed
     juce::uint32 checksum = 0;
     float peak = 0.0f;   // of the finite samples
     int nonFinite = 0;   // NaN and infinite samples, which the peak cannot show
 };
+
+// What a render adds to the phrase: messages the processor ignores (controllers, pressure, pitch
+// bend and clock in turn, spread evenly over each block), and a clock read around every block for
+// the worst one. The clock then times the block callbacks alone, without building the MIDI.
+struct RenderLoad
+{
+    int ignoredMessagesPerBlock = 0;
+    bool timeEveryBlock = false;
+};
+
+// The ignored message number k of a block.
+inline juce::MidiMessage ignoredMessage (int k)
+{
+    switch (k % 4)
+    {
+        case 0: return juce::MidiMessage::controllerEvent (1, 1 + k % 64, k % 128);
+        case 1: return juce::MidiMessage::channelPressureChange (1, k % 128);
+        case 2: return juce::MidiMessage::pitchWheel (1, (k * 97) % 16384);
+        default: return juce::MidiMessage::midiClock();
+    }
+}
 
 // Prepares a processor for a render at the benchmark's rate. A processor used before keeps only
 // what prepare keeps (the oscillators' phases, the envelopes' levels), and reuses its buffers.
@@ -158,7 +180,7 @@ inline void prepareForRender (VexlorProcessor& processor, int blockSize)
 // around all of them: a thread clock read costs about a microsecond, which read twice per block
 // would add several milliseconds per second of audio to 16-sample blocks.
 inline Rendered render (VexlorProcessor& processor, const std::function<void (VexlorProcessor&)>& setUp, double seconds,
-                        int blockSize, juce::AudioBuffer<float>* everything = nullptr)
+                        int blockSize, juce::AudioBuffer<float>* everything = nullptr, RenderLoad load = {})
 {
     prepareForRender (processor, blockSize);
     setUp (processor);
@@ -167,8 +189,9 @@ inline Rendered render (VexlorProcessor& processor, const std::function<void (Ve
     const auto events = phraseEvents (totalSamples);
     juce::AudioBuffer<float> output (2, totalSamples);
     juce::MidiBuffer midi;
-    midi.ensureSize (4096);
+    midi.ensureSize (4096 + (size_t) load.ignoredMessagesPerBlock * 8);
     size_t nextEvent = 0;
+    Rendered result;
 
     const double before = threadCpuSeconds();
     for (int start = 0; start < totalSamples; start += blockSize)
@@ -177,14 +200,28 @@ inline Rendered render (VexlorProcessor& processor, const std::function<void (Ve
         midi.clear();
         for (; nextEvent < events.size() && events[nextEvent].first < start + n; ++nextEvent)
             midi.addEvent (events[nextEvent].second, (int) (events[nextEvent].first - start));
+        for (int k = 0; k < load.ignoredMessagesPerBlock; ++k)
+            midi.addEvent (ignoredMessage (k), k * n / load.ignoredMessagesPerBlock);
 
         float* channels[] = { output.getWritePointer (0, start), output.getWritePointer (1, start) };
         juce::AudioBuffer<float> block (channels, 2, n);
-        processor.processBlock (block, midi);
+
+        if (load.timeEveryBlock)
+        {
+            const double blockStart = threadCpuSeconds();
+            processor.processBlock (block, midi);
+            const double spent = threadCpuSeconds() - blockStart;
+            result.cpuSeconds += spent;
+            result.worstBlockSeconds = juce::jmax (result.worstBlockSeconds, spent);
+        }
+        else
+        {
+            processor.processBlock (block, midi);
+        }
     }
 
-    Rendered result;
-    result.cpuSeconds = threadCpuSeconds() - before;
+    if (! load.timeEveryBlock)
+        result.cpuSeconds = threadCpuSeconds() - before;
 
     // FNV-1a over the samples rounded to a millionth, block by block and left before right within
     // a block: stable across runs, moved by any audible change.
@@ -214,9 +251,24 @@ inline Rendered render (VexlorProcessor& processor, const std::function<void (Ve
 
 // render into a freshly built processor.
 inline Rendered render (const std::function<void (VexlorProcessor&)>& setUp, double seconds, int blockSize,
-                        juce::AudioBuffer<float>* everything = nullptr)
+                        juce::AudioBuffer<float>* everything = nullptr, RenderLoad load = {})
 {
     VexlorProcessor processor;
-    return render (processor, setUp, seconds, blockSize, everything);
+    return render (processor, setUp, seconds, blockSize, everything, load);
+}
+
+// The reverb alone, played a quarter of a second and then its size moved: what the render that
+// follows times is the reverb after a move.
+inline void moveReverbSizeAlone (VexlorProcessor& p)
+{
+    rackAlone (p, "revA");
+    set (p, "revA.size", 1.0f);
+
+    juce::AudioBuffer<float> block (2, 256);
+    juce::MidiBuffer midi;
+    for (int played = 0; played < (int) (0.25 * sampleRate); played += block.getNumSamples())
+        p.processBlock (block, midi);
+
+    set (p, "revA.size", 1.4f);
 }
 } // namespace vexlor::bench

@@ -194,8 +194,8 @@ void VexlorEditor::animateCableSignals()
         bool moved = level != visual.level;
         visual.level = level;
 
-        // The audio thread rewrites the values every block, each on its own: a trace that mixes
-        // two blocks lasts one frame.
+        // The audio thread rewrites the values at the end of every host buffer, each on its own: a
+        // trace that mixes two buffers lasts one frame.
         if (visual.isAudio)
         {
             const float colourMix = telemetry.activity[slot].load (std::memory_order_relaxed);

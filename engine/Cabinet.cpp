@@ -140,6 +140,7 @@ void VexlorProcessor::syncCabinetAndNotify()
 
 void VexlorProcessor::initPatch()
 {
+    const OutputFade::Hold silence (outputFade);
     const PatchEdit patchEdit (*this);
     graph.clearCables();
 

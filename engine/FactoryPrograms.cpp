@@ -17,10 +17,11 @@ int VexlorProcessor::getCurrentProgram()
 
 void VexlorProcessor::setCurrentProgram (int index)
 {
+    // The program it already plays is left alone, without a fade; loading another fades the output
+    // before it takes the patch lock.
     if (isMessageThreadOrAlone())
     {
-        const PatchEdit patchEdit (*this);
-        if (index != currentProgram)
+        if (index != currentProgram.load())
             loadFactoryPatch (index);
         return;
     }
@@ -49,8 +50,10 @@ void VexlorProcessor::loadFactoryPatch (int index)
     if (! juce::isPositiveAndBelow (index, (int) patches.size()))
         return;
 
+    const vexlor::OutputFade::Hold silence (outputFade);
     const PatchEdit patchEdit (*this);
     const auto& patch = patches[(size_t) index];
+
     resetAllParameters();
 
     // The range clamps a stored value beyond its ends; an id the catalogue does not know is skipped.

@@ -51,6 +51,13 @@ public:
     std::vector<Port> outputs;
     double sampleRate = 44100.0;
 
+    // Where the coming run lies in its host buffer, which the graph may render in several runs;
+    // the graph sets both before each run, and a module run on its own runs whole buffers. A
+    // level a panel shows (a peak, a loudness) is gathered over every run of a buffer and stored
+    // once, after its last run, so an event late in a buffer does not leave the meter a few samples.
+    bool runStartsBuffer = true;
+    bool runEndsBuffer = true;
+
 protected:
     void addInput (const juce::String& portName, PortKind kind);
     void addOutput (const juce::String& portName, PortKind kind);
@@ -69,6 +76,16 @@ protected:
 
     // True when the first n samples of the input are all +0 (a -0 counts as sound).
     bool isSilentInput (int port, int n) const noexcept;
+
+    // Shows a level measured as a peak: `gathered` keeps the largest run peak of the host buffer
+    // so far, and the meter takes shown (gathered) once the buffer's last run is measured.
+    template <typename Shown>
+    void showPeak (std::atomic<float>& meter, float& gathered, float runPeak, Shown&& shown) const noexcept
+    {
+        gathered = runStartsBuffer ? runPeak : juce::jmax (gathered, runPeak);
+        if (runEndsBuffer)
+            meter.store (shown (gathered), std::memory_order_relaxed);
+    }
 
     float* outputData (int port) noexcept { return outputs[(size_t) port].buffer.data(); }
     const float* inputData (int port) const noexcept { return inputs[(size_t) port].buffer.data(); }

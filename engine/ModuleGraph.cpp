@@ -313,17 +313,39 @@ void ModuleGraph::prepareAgain()
 
 void ModuleGraph::process (int n) noexcept
 {
-    const juce::SpinLock::ScopedLockType run (spinLock);
+    BufferRender buffer (*this, n);
+    buffer.run (n);
+}
 
+ModuleGraph::BufferRender::BufferRender (ModuleGraph& g, int totalSamples) noexcept
+    : graph (g), lock (g.spinLock), total (juce::jmax (0, totalSamples))
+{
+    graph.gathered.measured.fill (false);
+    if (total > 0)
+        graph.scopePicksFor (total);
+}
+
+void ModuleGraph::BufferRender::run (int n) noexcept
+{
+    n = juce::jmin (n, total - done);
+    if (n <= 0)
+        return;
+
+    graph.runModules (done, n, total);
+    graph.measureTelemetry (done, n, total);
+    done += n;
+}
+
+void ModuleGraph::runModules (int offset, int n, int total) noexcept
+{
     for (auto index : running)
     {
         auto& module = *modules[(size_t) index];
+        module.runStartsBuffer = offset == 0;
+        module.runEndsBuffer = offset + n >= total;
         sumInputs (module, index, n);
         module.process (n);
     }
-
-    if (n > 0)
-        publishTelemetry (n);
 }
 
 void ModuleGraph::sumInputs (Module& module, int index, int n) noexcept
@@ -356,9 +378,22 @@ void ModuleGraph::sumInputs (Module& module, int index, int n) noexcept
     }
 }
 
-void ModuleGraph::publishTelemetry (int n) noexcept
+void ModuleGraph::measureTelemetry (int offset, int n, int total) noexcept
 {
     const int count = juce::jmin ((int) cables.size(), CableTelemetry::slots);
+
+    // The run's share of the buffer's scope points, as samples of the run; the last run publishes
+    // them all.
+    RunShare share;
+    share.length = n;
+    share.endsBuffer = offset + n >= total;
+    for (size_t k = 0; k < scopePicks.size(); ++k)
+    {
+        share.firstPick += scopePicks[k] < offset ? 1u : 0u;
+        share.endPick += scopePicks[k] < offset + n ? 1u : 0u;
+        share.at[k] = juce::jlimit (0, n - 1, scopePicks[k] - offset);
+    }
+
     const auto lengthOf = [this, n] (int slot)
     {
         const auto& c = cables[(size_t) slot];
@@ -377,10 +412,10 @@ void ModuleGraph::publishTelemetry (int n) noexcept
         {
             switch (together)
             {
-                case 1: measureCables<1> (first, m); break;
-                case 2: measureCables<2> (first, m); break;
-                case 3: measureCables<3> (first, m); break;
-                default: measureCables<4> (first, m); break;
+                case 1: measureCables<1> (first, m, share); break;
+                case 2: measureCables<2> (first, m, share); break;
+                case 3: measureCables<3> (first, m, share); break;
+                default: measureCables<4> (first, m, share); break;
             }
         }
 
@@ -389,28 +424,43 @@ void ModuleGraph::publishTelemetry (int n) noexcept
 }
 
 template <size_t count>
-void ModuleGraph::measureCables (int first, int m) noexcept
+void ModuleGraph::measureCables (int first, int m, const RunShare& share) noexcept
 {
     // One lane per cable, so that one vector step measures a sample of every cable; each cable's
     // sums still run sample by sample, in order, and come out as the cable measured alone would.
+    // A later run of a buffer carries on from the sums of the runs before it, so a buffer
+    // measured in runs gives exactly what it gives measured in one.
     using Lanes = float __attribute__ ((vector_size (16)));
     using Bits = std::int32_t __attribute__ ((vector_size (16)));
     static_assert (count <= maxMeasuredTogether && maxMeasuredTogether == 4);
     const auto magnitudeOf = [] (Lanes x) { return std::bit_cast<Lanes> (std::bit_cast<Bits> (x) & 0x7fffffff); };
 
     std::array<const Port*, count> port;
-    Lanes previous {};
+    std::array<float, 4> last {}, peakSoFar {}, variationSoFar {}, magnitudeSoFar {};
+    std::array<int, 4> risingSoFar {};
     for (size_t c = 0; c < count; ++c)
     {
-        const auto& cable = cables[(size_t) first + c];
+        const auto i = (size_t) first + c;
+        const auto& cable = cables[i];
         port[c] = &modules[(size_t) cable.sourceModule]->outputs[(size_t) cable.sourcePort];
-        previous[c] = telemetry.lastSample[(size_t) first + c];
+        last[c] = telemetry.lastSample[i];
+
+        if (gathered.measured[i])
+        {
+            peakSoFar[c] = gathered.peak[i];
+            variationSoFar[c] = gathered.variation[i];
+            magnitudeSoFar[c] = gathered.magnitude[i];
+            risingSoFar[c] = gathered.rising[i];
+        }
     }
+
+    // Built whole, so that the sums stay in registers through the loop.
+    const auto lanesOf = [] (const std::array<float, 4>& v) { return Lanes { v[0], v[1], v[2], v[3] }; };
+    Lanes previous = lanesOf (last), peak = lanesOf (peakSoFar), variation = lanesOf (variationSoFar), magnitude = lanesOf (magnitudeSoFar);
+    Bits rising = { risingSoFar[0], risingSoFar[1], risingSoFar[2], risingSoFar[3] };
 
     const auto sampleOf = [&port] (size_t c, int k) { return c < count ? port[c]->buffer[(size_t) k] : 0.0f; };
     const Lanes threshold = { 5.0f, 5.0f, 5.0f, 5.0f };
-    Lanes peak {}, variation {}, magnitude {};
-    Bits rising {};
 
     for (int k = 0; k < m; ++k)
     {
@@ -423,12 +473,31 @@ void ModuleGraph::measureCables (int first, int m) noexcept
         previous = s;
     }
 
-    const auto& picks = scopePicksFor (m);
+    // The scope points in this run; a source shorter than the run repeats its last sample.
+    std::array<int, CableTelemetry::scopePoints> at = share.at;
+    if (m < share.length)
+        for (auto& sample : at)
+            sample = juce::jmin (sample, m - 1);
 
     for (size_t c = 0; c < count; ++c)
     {
         const auto i = (size_t) first + c;
+        const float* x = port[c]->buffer.data();
         telemetry.lastSample[i] = previous[c];
+
+        if (! share.endsBuffer)
+        {
+            // The buffer goes on: the sums and points so far wait for its last run.
+            gathered.measured[i] = true;
+            gathered.peak[i] = peak[c];
+            gathered.variation[i] = variation[c];
+            gathered.magnitude[i] = magnitude[c];
+            gathered.rising[i] = rising[c];
+            for (size_t k = share.firstPick; k < share.endPick; ++k)
+                gathered.scope[i][k] = x[at[k]];
+            continue;
+        }
+
         telemetry.peak[i].store (peak[c], std::memory_order_relaxed);
         telemetry.activity[i].store (juce::jlimit (0.0f, 1.0f, variation[c] * 1.5f / (magnitude[c] + 0.000001f)),
                                      std::memory_order_relaxed);
@@ -436,15 +505,16 @@ void ModuleGraph::measureCables (int first, int m) noexcept
         if (rising[c] > 0 && port[c]->kind == gate)
             telemetry.edgeCount[i].fetch_add (rising[c], std::memory_order_relaxed);
 
-        const float* x = port[c]->buffer.data();
-        for (size_t k = 0; k < picks.size(); ++k)
-            telemetry.scope[i][k].store (x[picks[k]], std::memory_order_relaxed);
+        for (size_t k = 0; k < share.firstPick; ++k)
+            telemetry.scope[i][k].store (gathered.scope[i][k], std::memory_order_relaxed);
+        for (size_t k = share.firstPick; k < at.size(); ++k)
+            telemetry.scope[i][k].store (x[at[k]], std::memory_order_relaxed);
     }
 }
 
 const std::array<int, CableTelemetry::scopePoints>& ModuleGraph::scopePicksFor (int m) noexcept
 {
-    // Every cable of a block has the same length, so the picks are worked out once for it.
+    // Every cable of a buffer has the same length, so the picks are worked out once for it.
     if (scopePicksLength != m)
     {
         const float stride = (float) m * 0.015625f;

@@ -19,10 +19,10 @@ struct Cable
     bool operator== (const Cable&) const = default;
 };
 
-// What the editor draws of the first cables: written by the graph after every block run, read by
-// the editor's poll on the message thread. What the poll reads is atomic, stored and loaded
-// relaxed: each value on its own is whole, which is all a drawing needs. The last sample is the
-// audio thread's alone.
+// What the editor draws of the first cables: written by the graph at the end of every host
+// buffer, measured over all of it, and read by the editor's poll on the message thread. What the
+// poll reads is atomic, stored and loaded relaxed: each value on its own is whole, which is all a
+// drawing needs. The last sample is the audio thread's alone.
 struct CableTelemetry
 {
     static constexpr int slots = 192;
@@ -92,8 +92,29 @@ public:
     // and cables are empty) is prepared under it, into buffers it already has.
     void prepareAgain();
 
-    // Audio thread: one run of the active modules, then the telemetry.
+    // Audio thread: a host buffer of n samples in one run of the active modules, then its telemetry.
     void process (int n) noexcept;
+
+    // Audio thread: one host buffer rendered in runs, so that an event can take effect between
+    // two of them. It holds the spin lock from start to end, so no edit lands between the runs of
+    // a buffer, and the last run publishes the telemetry gathered over all of them: the buffer is
+    // one unit for everything outside the graph.
+    class BufferRender
+    {
+    public:
+        BufferRender (ModuleGraph& graph, int totalSamples) noexcept;
+
+        // Runs the next n samples of the buffer.
+        void run (int n) noexcept;
+
+    private:
+        ModuleGraph& graph;
+        const juce::SpinLock::ScopedLockType lock;
+        const int total;
+        int done = 0;
+
+        JUCE_DECLARE_NON_COPYABLE (BufferRender)
+    };
 
     juce::CriticalSection& getEditLock() noexcept { return editLock; }
     juce::SpinLock& getSpinLock() noexcept { return spinLock; }
@@ -117,17 +138,40 @@ private:
         bool feedsInput (int module, int port, const std::vector<Cable>& cableList) const noexcept;
     };
 
+    // What the runs of the current host buffer before its last have measured of each cable; the
+    // audio thread's own, published with the last run's.
+    struct GatheredTelemetry
+    {
+        static constexpr size_t slots = (size_t) CableTelemetry::slots;
+
+        std::array<bool, slots> measured {};
+        std::array<float, slots> peak {}, variation {}, magnitude {};
+        std::array<int, slots> rising {};
+        std::array<std::array<float, CableTelemetry::scopePoints>, slots> scope {};
+    };
+
+    // Where a run lies in its buffer: its length, the scope points that fall in it, the sample of
+    // the run each point would take, and whether it is the buffer's last.
+    struct RunShare
+    {
+        int length = 0;
+        size_t firstPick = 0, endPick = 0;
+        std::array<int, CableTelemetry::scopePoints> at {};
+        bool endsBuffer = true;
+    };
+
     Incoming groupByDestination (const std::vector<Cable>& cableList) const;
     std::vector<juce::uint8> computeActive (const std::vector<Cable>& cableList) const;
     void markPatchedPorts (const std::vector<Cable>& cableList) noexcept;
+    void runModules (int offset, int n, int total) noexcept;
     void sumInputs (Module& module, int index, int n) noexcept;
-    void publishTelemetry (int n) noexcept;
+    void measureTelemetry (int offset, int n, int total) noexcept;
 
     static constexpr int maxMeasuredTogether = 4;
     template <size_t count>
-    void measureCables (int first, int m) noexcept;
+    void measureCables (int first, int m, const RunShare& share) noexcept;
 
-    // The samples of an m-sample block that make the scope trace: sample trunc (k * m / 64), in
+    // The samples of an m-sample buffer that make the scope trace: sample trunc (k * m / 64), in
     // single precision, for point k.
     const std::array<int, CableTelemetry::scopePoints>& scopePicksFor (int m) noexcept;
 
@@ -139,6 +183,7 @@ private:
     Incoming incoming;
     std::array<int, CableTelemetry::scopePoints> scopePicks {};
     int scopePicksLength = 0;
+    GatheredTelemetry gathered;
 
     double preparedSampleRate = 0.0;
     int preparedBlockSize = 0;

@@ -99,6 +99,7 @@ bool VexlorProcessor::applyStateXml (const juce::XmlElement& xml)
     if (! xml.hasTagName (stateType))
         return false;
 
+    const vexlor::OutputFade::Hold silence (outputFade);
     const PatchEdit patchEdit (*this);
     const auto isParameterId = [this] (const juce::String& id) { return parameters.getParameter (id) != nullptr; };
     const auto usable = stateXml::usableState (juce::ValueTree::fromXml (xml), isParameterId);

@@ -41,6 +41,8 @@ juce::MemoryBlock VexlorProcessor::captureState()
 
 void VexlorProcessor::performUndoable (const std::function<void()>& edit)
 {
+    // First, so that the wait for the fade is outside anything the edit locks.
+    const vexlor::OutputFade::Hold silence (outputFade);
     const PatchEdit patchEdit (*this);
     auto& h = undoHistory;
     const auto before = compress (captureState());
@@ -71,9 +73,23 @@ void VexlorProcessor::performUndoable (const std::function<void()>& edit)
 
 bool VexlorProcessor::stepHistory (int delta)
 {
-    const PatchEdit patchEdit (*this);
     auto& h = undoHistory;
-    if ((delta != -1 && delta != 1) || ! juce::isPositiveAndBelow (h.position + delta, (int) h.entries.size()))
+    const auto canStep = [&h, delta]
+    {
+        return (delta == -1 || delta == 1) && juce::isPositiveAndBelow (h.position + delta, (int) h.entries.size());
+    };
+
+    {
+        const PatchEdit patchEdit (*this);
+        if (! canStep())
+            return false;
+    }
+
+    // The output fades before the patch lock is taken, so that the wait is outside it; the step is
+    // checked again under the lock, as an edit from another thread may have moved the history since.
+    const vexlor::OutputFade::Hold silence (outputFade);
+    const PatchEdit patchEdit (*this);
+    if (! canStep())
         return false;
 
     h.entries[(size_t) h.position] = compress (captureState());

@@ -86,21 +86,48 @@ void VexlorProcessor::prepareToPlay (double newSampleRate, int maximumExpectedSa
 {
     sampleRate = newSampleRate;
     blockSize = maximumExpectedSamplesPerBlock;
+    noteFloorCarried = 0;
     graph.prepare (newSampleRate, maximumExpectedSamplesPerBlock);
+    outputFade.prepare (newSampleRate);
 }
 
-void VexlorProcessor::handleMidiEvent (const juce::MidiMessage& message) noexcept
+namespace
 {
-    // The MIDI channel is not used.
-    if (message.isNoteOn (false))
-        translator->noteOn (message.getNoteNumber(), message.getFloatVelocity());
-    else if (message.isNoteOff (true))
-        translator->noteOff (message.getNoteNumber());
-    else if (message.isProgramChange())
+enum class MidiAction { ignored, noteOn, noteOff, programChange };
+
+// What the processor does with a message, read from its bytes. Only notes and program changes
+// are acted on; controllers, pressure, pitch bend, clock and system messages are not.
+MidiAction actionOf (const juce::MidiMessageMetadata& event) noexcept
+{
+    if (event.numBytes < 2)
+        return MidiAction::ignored;
+
+    const auto status = event.data[0] & 0xf0;
+    if (status == 0xc0)
+        return MidiAction::programChange;
+    if (event.numBytes < 3)
+        return MidiAction::ignored;
+    if (status == 0x90)
+        return event.data[2] > 0 ? MidiAction::noteOn : MidiAction::noteOff; // velocity 0 releases
+    return status == 0x80 ? MidiAction::noteOff : MidiAction::ignored;
+}
+} // namespace
+
+bool VexlorProcessor::handleMidiEvent (const juce::MidiMessageMetadata& event) noexcept
+{
+    // The MIDI channel is not used. The message is read in place: building a juce::MidiMessage of
+    // a long system message would allocate.
+    switch (actionOf (event))
     {
-        if (auto* first = programComputers.module[0])
-            first->programChange (message.getProgramChangeNumber());
+        case MidiAction::noteOn: translator->noteOn (event.data[1], (float) event.data[2] * (1.0f / 127.0f)); return true;
+        case MidiAction::noteOff: translator->noteOff (event.data[1]); return true;
+        case MidiAction::programChange:
+            if (auto* first = programComputers.module[0])
+                first->programChange (event.data[1]);
+            return true;
+        case MidiAction::ignored: break;
     }
+    return false;
 }
 
 void VexlorProcessor::publishHostTempo() noexcept
@@ -121,32 +148,52 @@ void VexlorProcessor::publishHostTempo() noexcept
 void VexlorProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
     const juce::ScopedNoDenormals noDenormals;
+    outputFade.bufferStarts();
     publishHostTempo();
     buffer.clear();
 
-    // The whole buffer, in runs of at most the prepared block size, each cut where the next MIDI
-    // event falls, so that every event takes effect on its own sample.
+    // The whole buffer, in runs of at most the prepared block size, each cut where the next note
+    // or program change falls, so that it takes effect on its own sample. A run that starts with
+    // one lasts at least noteRunFloor samples, and the events inside it wait for its end, so a
+    // burst of notes shares runs instead of cutting the buffer into single samples. Messages the
+    // processor ignores cut nothing.
     const int total = blockSize > 0 ? buffer.getNumSamples() : 0;
     auto event = midi.cbegin();
+    int floorEnd = noteFloorCarried; // no event cuts a run before this sample
 
-    for (int start = 0; start < total;)
     {
-        for (; event != midi.cend() && (*event).samplePosition <= start; ++event)
-            handleMidiEvent ((*event).getMessage());
+        vexlor::ModuleGraph::BufferRender render (graph, total);
 
-        int end = juce::jmin (total, start + blockSize);
-        if (event != midi.cend())
-            end = juce::jmin (end, (*event).samplePosition);
+        for (int start = 0; start < total;)
+        {
+            bool acted = false;
+            for (; event != midi.cend() && (*event).samplePosition <= start; ++event)
+                acted |= handleMidiEvent (*event);
+            if (acted)
+                floorEnd = start + noteRunFloor;
 
-        graph.process (end - start);
-        copyBridgeOutput (buffer, start, end - start);
-        start = end;
+            while (event != midi.cend() && actionOf (*event) == MidiAction::ignored)
+                ++event;
+
+            int end = juce::jmin (total, start + blockSize);
+            if (event != midi.cend())
+                end = juce::jmin (end, juce::jmax ((*event).samplePosition, floorEnd));
+
+            render.run (end - start);
+            copyBridgeOutput (buffer, start, end - start);
+            start = end;
+        }
     }
+
+    noteFloorCarried = juce::jmax (0, floorEnd - total);
 
     // Events past the buffer's end, or of a buffer with nothing to render, count from the next.
     for (; event != midi.cend(); ++event)
-        handleMidiEvent ((*event).getMessage());
+        if (handleMidiEvent (*event))
+            noteFloorCarried = noteRunFloor;
     midi.clear();
+
+    outputFade.apply (buffer, buffer.getNumSamples());
 }
 
 void VexlorProcessor::copyBridgeOutput (juce::AudioBuffer<float>& buffer, int start, int n) noexcept

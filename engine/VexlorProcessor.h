@@ -4,6 +4,7 @@
 #include "engine/LayoutTemplates.h"
 #include "engine/ModuleDirectory.h"
 #include "engine/ModuleGraph.h"
+#include "engine/OutputFade.h"
 #include "engine/UndoHistory.h"
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <functional>
@@ -165,7 +166,10 @@ public:
     juce::File savePatch (juce::Random& random, const juce::File& patchesFolder);
 
     //==============================================================================
-    // Undo: big actions run inside performUndoable, which keeps compressed snapshots.
+    // Undo: big actions run inside performUndoable, which keeps compressed snapshots. Every action
+    // that swaps the patch (a factory or library load, a state, a history step, the generators and
+    // the program slots) holds the output silent while it does, the wait for the fade outside any
+    // lock.
     void performUndoable (const std::function<void()>& edit);
     bool stepHistory (int delta);
     const UndoHistory& getUndoHistory() const noexcept { return undoHistory; }
@@ -231,7 +235,7 @@ private:
     void createModules();
     void buildModuleDirectory();
     void registerModuleName (int index, const juce::String& key);
-    void handleMidiEvent (const juce::MidiMessage& message) noexcept;
+    bool handleMidiEvent (const juce::MidiMessageMetadata& event) noexcept; // true when acted on
     void copyBridgeOutput (juce::AudioBuffer<float>& buffer, int start, int n) noexcept;
     void publishHostTempo() noexcept;
     void notify (const std::function<void()>& callback);
@@ -264,6 +268,13 @@ private:
     double sampleRate = 0.0;
     std::atomic<int> currentProgram { 0 };
     UndoHistory undoHistory;
+
+    // The shortest run that a note or program change starts, and what is left of the last one
+    // when the previous buffer ended.
+    static constexpr int noteRunFloor = 32;
+    int noteFloorCarried = 0;
+
+    vexlor::OutputFade outputFade;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VexlorProcessor)
 };

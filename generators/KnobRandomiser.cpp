@@ -102,6 +102,7 @@ HeldKnobSet heldKnobsFromSettings (const juce::ValueTree& state, bool useHeldKno
 
 juce::String VexlorProcessor::reknob (int seed)
 {
+    const vexlor::OutputFade::Hold silence (outputFade);
     const PatchEdit patchEdit (*this);
     juce::Random random ((juce::int64) seed);
     const auto& state = parameters.state;

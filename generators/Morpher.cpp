@@ -43,6 +43,8 @@ VexlorProcessor::Morpher::~Morpher()
 
 void VexlorProcessor::Morpher::loadSlot (int slot)
 {
+    // The new cables come in under a fade; the knobs then glide on their own time.
+    const OutputFade::Hold silence (processor.outputFade);
     const PatchEdit patchEdit (processor);
     starts.clear();
     targets.clear();

@@ -231,6 +231,7 @@ juce::String densityWords (float d)
 
 juce::String VexlorProcessor::generateRandomPatch (int seed, bool repatch)
 {
+    const OutputFade::Hold silence (outputFade);
     const PatchEdit patchEdit (*this);
     juce::Random random ((juce::int64) seed);
     auto& state = parameters.state;

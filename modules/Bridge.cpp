@@ -95,10 +95,15 @@ void Bridge::process (int n)
         sumRight += (double) right[(size_t) i] * right[(size_t) i];
     }
 
-    if (n > 0)
+    // The meters show the loudness of the whole host buffer, gathered over its runs.
+    meterSquares = runStartsBuffer ? std::array<double, 2> { sumLeft, sumRight }
+                                   : std::array<double, 2> { meterSquares[0] + sumLeft, meterSquares[1] + sumRight };
+    meterSamples = runStartsBuffer ? n : meterSamples + n;
+
+    if (runEndsBuffer && meterSamples > 0)
     {
-        meterLeft.store (juce::jmin (3.0f * (float) std::sqrt (sumLeft / n), 1.0f));
-        meterRight.store (juce::jmin (3.0f * (float) std::sqrt (sumRight / n), 1.0f));
+        meterLeft.store (juce::jmin (3.0f * (float) std::sqrt (meterSquares[0] / meterSamples), 1.0f));
+        meterRight.store (juce::jmin (3.0f * (float) std::sqrt (meterSquares[1] / meterSamples), 1.0f));
     }
 }
 } // namespace vexlor

@@ -27,5 +27,8 @@ private:
     // Saturating a lopsided wave, here or upstream, leaves DC in it, which has no place in the
     // speakers.
     dsp::StereoDcBlocker dcBlocker;
+
+    std::array<double, 2> meterSquares {}; // sums of squares over this host buffer's runs so far
+    int meterSamples = 0;
 };
 } // namespace vexlor

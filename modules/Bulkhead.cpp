@@ -169,6 +169,6 @@ void Bulkhead::processChannel (size_t c, int n) noexcept
     float peak = 0.0f;
     for (int i = 0; i < n; ++i)
         peak = juce::jmax (peak, std::abs (out[i]));
-    channelLevels[c].store (juce::jmin (0.12f * peak, 1.0f));
+    showPeak (channelLevels[c], levelPeaks[c], peak, [] (float p) { return juce::jmin (0.12f * p, 1.0f); });
 }
 } // namespace vexlor

@@ -17,6 +17,8 @@ public:
     std::array<std::atomic<float>, 4> channelLevels {};
 
 private:
+    std::array<float, 4> levelPeaks {}; // of this host buffer's runs so far
+
     std::array<std::atomic<float>*, 4> type {};
     std::array<std::atomic<float>*, 4> k1 {};
     std::array<std::atomic<float>*, 4> k2 {};

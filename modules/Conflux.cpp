@@ -9,6 +9,9 @@ enum InputPort { firstChannelIn = 0, panCv1In = 6, panCv2In = 7 };
 enum OutputPort { leftOut = 0, rightOut = 1, envOut = 2 };
 
 constexpr float quarterPi = 0.78539816f;
+
+// What a channel's or an output's lamp shows of its peak.
+float shownLevel (float peak) noexcept { return juce::jmin (0.22f * peak, 1.0f); }
 } // namespace
 
 Conflux::Conflux (juce::AudioProcessorValueTreeState& state, const juce::String& instanceName)
@@ -70,7 +73,7 @@ void Conflux::process (int n)
         // A silent channel would add exactly nothing, whatever its gain and pan.
         if (isSilentInput (firstChannelIn + (int) c, n))
         {
-            channelLevels[c].store (0.0f);
+            showPeak (channelLevels[c], levelPeaks[c], 0.0f, shownLevel);
             continue;
         }
 
@@ -121,7 +124,7 @@ void Conflux::process (int n)
             dsp::withGlides ([&] (const auto& channelGainAt) { mix (channelGainAt, [] (int) {}); }, channelGain[c]);
         }
 
-        channelLevels[c].store (juce::jmin (0.22f * peak, 1.0f));
+        showPeak (channelLevels[c], levelPeaks[c], peak, shownLevel);
     }
 
     float peakLeft = 0.0f, peakRight = 0.0f;
@@ -140,7 +143,7 @@ void Conflux::process (int n)
     }, masterGain);
 
     follower = dsp::finiteOr (follower);
-    outLevels[0].store (juce::jmin (0.22f * peakLeft, 1.0f));
-    outLevels[1].store (juce::jmin (0.22f * peakRight, 1.0f));
+    showPeak (outLevels[0], outPeaks[0], peakLeft, shownLevel);
+    showPeak (outLevels[1], outPeaks[1], peakRight, shownLevel);
 }
 } // namespace vexlor

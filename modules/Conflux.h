@@ -18,6 +18,9 @@ public:
     std::array<std::atomic<float>, 2> outLevels {};
 
 private:
+    std::array<float, 6> levelPeaks {}; // of this host buffer's runs so far
+    std::array<float, 2> outPeaks {};
+
     std::array<std::atomic<float>*, 6> level {};
     std::array<std::atomic<float>*, 6> pan {};
     std::atomic<float>* gain = nullptr;

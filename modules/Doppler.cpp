@@ -110,6 +110,6 @@ void Doppler::process (int n)
         }
     }, mixGlide, shiftGlide);
 
-    shiftLevel.store (std::min (1.4f * peak, 1.0f));
+    showPeak (shiftLevel, shiftPeak, peak, [] (float p) { return std::min (1.4f * p, 1.0f); });
 }
 } // namespace vexlor

@@ -17,6 +17,8 @@ public:
     std::atomic<float> shiftLevel { 0.0f };
 
 private:
+    float shiftPeak = 0.0f; // of this host buffer's runs so far
+
     // Second-order all-pass y = a * (x + y[-2]) - x[-2].
     struct AllPassSection
     {

@@ -170,21 +170,31 @@ void withGlides (Body&& body, const Glides&... glides)
         body (HeldValue { glides.target() }...);
 }
 
-// A setting that moves a read position, as the reverb's pre-delay and line lengths do. A straight
-// glide would change the read speed, and so the pitch, in jumps; a one-pole follower bends it
-// gently instead. It lands exactly on its target once within `closeEnough`, so that a still
-// setting reads exactly its value.
+// One step of a one-pole follower in double precision. Once a step no longer moves the value it
+// stands on the target: at 192 kHz a follower's step falls below the value's resolution while the
+// value is still short of its target, and without the snap it would stay there for good.
+inline double followStep (double value, double target, double coefficient) noexcept
+{
+    const double next = value + (target - value) * coefficient;
+    return next == value ? target : next;
+}
+
+// A setting that moves a read position, as the reverb's pre-delay and line lengths and the delay's
+// time do. A straight glide would change the read speed, and so the pitch, in jumps; a one-pole
+// follower bends it gently instead. It follows in double precision, so that it keeps moving at any
+// sample rate, and lands exactly on its target once within `closeEnough`, so that a moved setting
+// ends on its knob and a still setting reads exactly its value.
 struct SettlingGlide
 {
-    float value = 0.0f;
-    float coefficient = 1.0f;
-    float closeEnough = 0.0f;
+    double value = 0.0;
+    double coefficient = 1.0;
+    double closeEnough = 0.0;
     bool started = false;
 
     // Prepare time: following over about `seconds`; the first target after it is taken at once.
-    void reset (double sampleRate, double seconds, float tolerance) noexcept
+    void reset (double sampleRate, double seconds, double tolerance) noexcept
     {
-        coefficient = onePoleCoefficient (sampleRate, seconds);
+        coefficient = 1.0 - std::exp (-1.0 / (sampleRate * seconds));
         closeEnough = tolerance;
         started = false;
     }
@@ -197,12 +207,14 @@ struct SettlingGlide
             value = target;
             started = true;
         }
-        return value == target;
+        return value == (double) target;
     }
 
-    float follow (float target) noexcept
+    float follow (float target) noexcept { return (float) followTo (target); }
+
+    double followTo (double target) noexcept
     {
-        value += (target - value) * coefficient;
+        value = followStep (value, target, coefficient);
         if (std::abs (target - value) <= closeEnough || ! std::isfinite (value))
             value = target;
         return value;
@@ -216,7 +228,7 @@ struct SmoothSettlingGlide
     SettlingGlide first, second;
 
     // Prepare time: each stage follows over half of `seconds`.
-    void reset (double sampleRate, double seconds, float tolerance) noexcept
+    void reset (double sampleRate, double seconds, double tolerance) noexcept
     {
         first.reset (sampleRate, seconds * 0.5, tolerance);
         second.reset (sampleRate, seconds * 0.5, tolerance);
@@ -228,11 +240,11 @@ struct SmoothSettlingGlide
         return second.settledAt (target) && firstSettled;
     }
 
-    float follow (float target) noexcept { return second.follow (first.follow (target)); }
+    float follow (float target) noexcept { return (float) second.followTo (first.followTo (target)); }
 
     // The least and the most it can be until it arrives at the target.
-    float lowestOnWayTo (float target) const noexcept { return juce::jmin (first.value, second.value, target); }
-    float highestOnWayTo (float target) const noexcept { return juce::jmax (first.value, second.value, target); }
+    float lowestOnWayTo (float target) const noexcept { return juce::jmin ((float) first.value, (float) second.value, target); }
+    float highestOnWayTo (float target) const noexcept { return juce::jmax ((float) first.value, (float) second.value, target); }
 
     // Nothing is heard of the read: arrive at once.
     void arriveAt (float target) noexcept { first.value = second.value = target; }

@@ -4,6 +4,12 @@
 
 namespace vexlor
 {
+namespace
+{
+// What a channel's lamp shows of its peak.
+float shownLevel (float peak) noexcept { return std::min (1.6f * peak / 5.0f, 1.0f); }
+} // namespace
+
 Prism::Prism (juce::AudioProcessorValueTreeState& state, const juce::String& instanceName)
     : Module (instanceName)
 {
@@ -57,7 +63,7 @@ void Prism::process (int n)
         if (dsp::isPositiveZero (filter.s1) && dsp::isPositiveZero (filter.s2) && isSilentInput ((int) c, count))
         {
             std::fill_n (out, count, 0.0f);
-            channelLevels[c].store (0.0f);
+            showPeak (channelLevels[c], levelPeaks[c], 0.0f, shownLevel);
             continue;
         }
 
@@ -105,7 +111,7 @@ void Prism::process (int n)
         }
 
         filter = state;
-        channelLevels[c].store (std::min (1.6f * peak / 5.0f, 1.0f));
+        showPeak (channelLevels[c], levelPeaks[c], peak, shownLevel);
     }
 }
 } // namespace vexlor

@@ -18,6 +18,8 @@ public:
     std::array<std::atomic<float>, 3> channelLevels {};
 
 private:
+    std::array<float, 3> levelPeaks {}; // of this host buffer's runs so far
+
     std::array<dsp::StateVariableFilter, 3> filters {};
     std::array<dsp::KnobGlide, 3> levelGlide, morphGlide, cutoffGlide;
 

@@ -21,6 +21,9 @@ enum OutputPort
 };
 
 constexpr float silenceThreshold = 1.0e-6f;
+
+// What a band's lamp shows of its peak.
+float shownLevel (float peak) noexcept { return std::min (3.0f * peak, 1.0f); }
 } // namespace
 
 Spectra::Spectra (juce::AudioProcessorValueTreeState& state, const juce::String& instanceName)
@@ -111,8 +114,8 @@ void Spectra::process (int n)
     if (isSilent (n))
     {
         clearOutputs (n);
-        for (auto& meter : bandLevels)
-            meter.store (0.0f);
+        for (size_t b = 0; b < bandLevels.size(); ++b)
+            showPeak (bandLevels[b], bandPeaks[b], 0.0f, shownLevel);
         return;
     }
 
@@ -228,7 +231,7 @@ void Spectra::process (int n)
         inputFilters[j].s2 = carrier2[j];
         modulatorFilters[j].s1 = modulator1[j];
         modulatorFilters[j].s2 = modulator2[j];
-        bandLevels[j].store (std::min (3.0f * peaks[j], 1.0f));
+        showPeak (bandLevels[j], bandPeaks[j], peaks[j], shownLevel);
     }
     followers = follow;
 }

@@ -19,6 +19,8 @@ public:
     std::array<std::atomic<float>, 16> bandLevels {};
 
 private:
+    std::array<float, 16> bandPeaks {}; // of this host buffer's runs so far
+
     // True when the block may skip filtering: both inputs stay below 1e-6 for the whole block and
     // the carrier filters and followers have decayed below it as well.
     bool isSilent (int n) const noexcept;

@@ -24,6 +24,9 @@ float targetTime (float cv, float baseTime) noexcept
     const float t = (cv * 0.1f + 1.0f) * baseTime;
     return std::isnan (t) ? baseTime : juce::jlimit (shortestTime, longestTime, t);
 }
+
+// What a line's lamp shows of its peak.
+float shownLevel (float peak) noexcept { return juce::jmin (1.5f * peak, 1.0f); }
 } // namespace
 
 TimeRift::TimeRift (juce::AudioProcessorValueTreeState& state, const juce::String& instanceName)
@@ -64,7 +67,7 @@ void TimeRift::prepare (double newSampleRate, int maximumBlockSize)
         lines[k].smoothedTime = (double) startTimes[k];
         lines[k].damped = 0.0f;
         lines[k].lowCut = 0.0f;
-        lines[k].baseTime.reset (newSampleRate, 0.03, 1.0e-6f);
+        lines[k].baseTime.reset (newSampleRate, 0.03, 1.0e-6);
     }
 
     modPhase = 0.0;
@@ -89,8 +92,8 @@ void TimeRift::restFor (int n, float baseTimeA, float baseTimeB, double modStep)
 
     for (int i = 0; i < n; ++i)
     {
-        glideA += ((double) targetTime (cvA[i], baseTimeA) - glideA) * timeSmoothing;
-        glideB += ((double) targetTime (cvB[i], baseTimeB) - glideB) * timeSmoothing;
+        glideA = dsp::followStep (glideA, targetTime (cvA[i], baseTimeA), timeSmoothing);
+        glideB = dsp::followStep (glideB, targetTime (cvB[i], baseTimeB), timeSmoothing);
         dsp::advancePhase (phase, modStep);
     }
 
@@ -102,8 +105,8 @@ void TimeRift::restFor (int n, float baseTimeA, float baseTimeB, double modStep)
         line.samples.writeIndex = (line.samples.writeIndex + n) & line.samples.mask;
 
     clearOutputs (n);
-    for (auto& level : delayLevels)
-        level.store (0.0f, std::memory_order_relaxed);
+    for (size_t k = 0; k < delayLevels.size(); ++k)
+        showPeak (delayLevels[k], delayPeaks[k], 0.0f, shownLevel);
 }
 
 void TimeRift::process (int n)
@@ -159,8 +162,8 @@ void TimeRift::process (int n)
     // written in the same chunk, so a chunk ends before the first sample whose delay reaches
     // into it (a delay of d samples reads nothing newer than the write d - 1 samples back).
     constexpr int chunkLength = 64;
-    std::array<double, chunkLength> glideA, glideB, phaseAt;
-    std::array<float, chunkLength> baseA, baseB, delayA, delayB, a, b, sentA, sentB;
+    std::array<double, chunkLength> baseA, baseB, glideA, glideB, phaseAt;
+    std::array<float, chunkLength> delayA, delayB, a, b, sentA, sentB;
 
     dsp::withGlides ([&] (const auto& feedbackAt, const auto& crossFeedAt, const auto& wetAt, const auto& depth)
     {
@@ -171,10 +174,10 @@ void TimeRift::process (int n)
 
             for (int i = 0; i < length; ++i)
             {
-                baseA[(size_t) i] = basesSettled ? baseTimeA : lineA.baseTime.follow (baseTimeA);
-                baseB[(size_t) i] = basesSettled ? baseTimeB : lineB.baseTime.follow (baseTimeB);
-                glideOfA += ((double) targetTime (cvA[done + i], baseA[(size_t) i]) - glideOfA) * timeSmoothing;
-                glideOfB += ((double) targetTime (cvB[done + i], baseB[(size_t) i]) - glideOfB) * timeSmoothing;
+                baseA[(size_t) i] = basesSettled ? baseTimeA : lineA.baseTime.followTo (baseTimeA);
+                baseB[(size_t) i] = basesSettled ? baseTimeB : lineB.baseTime.followTo (baseTimeB);
+                glideOfA = dsp::followStep (glideOfA, targetTime (cvA[done + i], (float) baseA[(size_t) i]), timeSmoothing);
+                glideOfB = dsp::followStep (glideOfB, targetTime (cvB[done + i], (float) baseB[(size_t) i]), timeSmoothing);
                 dsp::advancePhase (phase, modStep);
                 glideA[(size_t) i] = glideOfA;
                 glideB[(size_t) i] = glideOfB;
@@ -254,7 +257,7 @@ void TimeRift::process (int n)
     }, feedbackGlide, crossFeedGlide, wetGlide, depthGlide);
 
     quietSamples = written == 0 ? juce::jmin (quietSamples + n, lineA.samples.mask + 1) : 0;
-    delayLevels[0].store (juce::jmin (1.5f * peakA, 1.0f), std::memory_order_relaxed);
-    delayLevels[1].store (juce::jmin (1.5f * peakB, 1.0f), std::memory_order_relaxed);
+    showPeak (delayLevels[0], delayPeaks[0], peakA, shownLevel);
+    showPeak (delayLevels[1], delayPeaks[1], peakB, shownLevel);
 }
 } // namespace vexlor

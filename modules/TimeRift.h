@@ -19,6 +19,8 @@ public:
     std::array<std::atomic<float>, 2> delayLevels {};
 
 private:
+    std::array<float, 2> delayPeaks {}; // of this host buffer's runs so far
+
     friend struct TimeRiftInspector; // tests look at the lines' buffers
 
     struct Line

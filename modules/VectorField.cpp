@@ -121,7 +121,7 @@ void VectorField::process (int n)
         }, levelGlide[c], angleGlide[c], radiusGlide[c]);
 
         rotationPhase[c] = phase;
-        sourceLevels[c].store (juce::jmin (0.25f * peak, 1.0f));
+        showPeak (sourceLevels[c], sourcePeaks[c], peak, [] (float p) { return juce::jmin (0.25f * p, 1.0f); });
         sourceX[c].store (x);
         sourceY[c].store (y);
     }

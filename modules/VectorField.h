@@ -17,6 +17,8 @@ public:
     std::array<std::atomic<float>, 4> sourceLevels {}, sourceX {}, sourceY {};
 
 private:
+    std::array<float, 4> sourcePeaks {}; // of this host buffer's runs so far
+
     std::array<std::atomic<float>*, 4> level {};
     std::array<std::atomic<float>*, 4> angle {};
     std::array<std::atomic<float>*, 4> radius {};

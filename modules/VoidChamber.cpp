@@ -17,6 +17,13 @@ constexpr std::array<float, 8> inputPolarity { 0.7f, -0.7f, 0.7f, -0.7f, 0.7f, -
 // How fast a moved size or pre-delay reaches its new read positions: slow enough that the pitch
 // of what the lines hold bends by a few per cent, not by octaves.
 constexpr double settlingSeconds = 0.1;
+
+// How close a moving pre-delay comes before it lands on its knob: the last step moves a 20 kHz
+// wave by a fraction of a thousandth of its period, at any sample rate.
+constexpr double preDelayLandingSeconds = 2.0e-8;
+
+// What the lamp shows of the wet signal's peak.
+float shownLevel (float peak) noexcept { return juce::jmin (2.0f * peak, 1.0f); }
 } // namespace
 
 VoidChamber::VoidChamber (juce::AudioProcessorValueTreeState& state, const juce::String& instanceName)
@@ -59,8 +66,8 @@ void VoidChamber::prepare (double newSampleRate, int maximumBlockSize)
 
     damped.fill (0.0f);
     modPhase = 0.0;
-    sizeGlide.reset (newSampleRate, settlingSeconds, 1.0e-6f);
-    preDelayGlide.reset (newSampleRate, settlingSeconds, 1.0e-3f);
+    sizeGlide.reset (newSampleRate, settlingSeconds, 1.0e-6);
+    preDelayGlide.reset (newSampleRate, settlingSeconds, preDelayLandingSeconds * newSampleRate);
     for (auto* glide : { &dampingGlide, &diffusionGlide, &modGlide, &wetGlide, &decayGlide })
         glide->reset();
 
@@ -91,7 +98,7 @@ void VoidChamber::restFor (int n, double modStep) noexcept
         d.index = (d.index + n) % d.length;
 
     clearOutputs (n);
-    reverbLevel.store (0.0f, std::memory_order_relaxed);
+    showPeak (reverbLevel, reverbPeak, 0.0f, shownLevel);
 }
 
 void VoidChamber::updateLineSettings (float sizeNow, float decaySeconds) noexcept
@@ -181,7 +188,7 @@ void VoidChamber::process (int n)
         glidingGains = lineSettings.gains;
 
     quietSamples = written == 0 ? juce::jmin (quietSamples + n, longestBuffer) : 0;
-    reverbLevel.store (juce::jmin (2.0f * peak, 1.0f), std::memory_order_relaxed);
+    showPeak (reverbLevel, reverbPeak, peak, shownLevel);
 }
 
 int VoidChamber::chunkFor (float longestPreDelay, float smallestSize, float widestMod) const noexcept

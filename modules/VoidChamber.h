@@ -17,6 +17,8 @@ public:
     std::atomic<float> reverbLevel { 0.0f };
 
 private:
+    float reverbPeak = 0.0f; // of this host buffer's runs so far
+
     friend struct VoidChamberInspector; // tests look at the buffers
 
     // An all-pass section; its length is not a power of two, so its index wraps by compare.

@@ -1,17 +1,7 @@
 #include "support/ModuleFixture.h"
+#include "support/ModuleInspectors.h"
 #include "support/Signals.h"
-#include "modules/TimeRift.h"
 #include <bit>
-
-namespace vexlor
-{
-// Reads the lines' buffers, to see whether prepare kept or replaced them.
-struct TimeRiftInspector
-{
-    static const float* lineData (const TimeRift& d, int line) { return d.lines[(size_t) line].samples.buffer.data(); }
-    static int lineLength (const TimeRift& d, int line) { return d.lines[(size_t) line].samples.mask + 1; }
-};
-} // namespace vexlor
 
 namespace
 {

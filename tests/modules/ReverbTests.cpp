@@ -1,25 +1,6 @@
 #include "support/ModuleFixture.h"
+#include "support/ModuleInspectors.h"
 #include "support/Signals.h"
-#include "modules/VoidChamber.h"
-
-namespace vexlor
-{
-// Reads the buffers, to see whether prepare kept or replaced them.
-struct VoidChamberInspector
-{
-    static std::vector<const float*> bufferData (const VoidChamber& r)
-    {
-        std::vector<const float*> data { r.preDelay.buffer.data() };
-        for (const auto& line : r.lines)
-            data.push_back (line.buffer.data());
-        for (const auto& d : r.diffusers)
-            data.push_back (d.buffer.data());
-        return data;
-    }
-
-    static int longestLineLength (const VoidChamber& r) { return r.lines.back().mask + 1; }
-};
-} // namespace vexlor
 
 namespace
 {
