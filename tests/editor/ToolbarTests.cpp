@@ -32,8 +32,8 @@ struct Toolbar : EditorFixture
 };
 
 // Two processors hold the same patch: every knob at the same position, the same cabinet, cables
-// and loops, the same root properties, as each would save them. A skewed knob read back from its stored text can land a
-// hair off, so positions are compared to within a millionth of their travel.
+// and loops, the same root properties, as each would save them. A skewed knob read back from its
+// stored text can land a hair off, so positions are compared to within a millionth of their travel.
 testing::AssertionResult samePatch (VexlorProcessor& a, VexlorProcessor& b)
 {
     for (auto* parameter : a.getParameters())

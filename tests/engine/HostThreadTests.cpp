@@ -52,7 +52,8 @@ struct AudioThread
                           midi.clear();
                           events (midi, block);
                           p.processBlock (buffer, midi);
-                          finite = finite && std::isfinite (buffer.getMagnitude (0, 64));
+                          if (! std::isfinite (buffer.getMagnitude (0, 64)))
+                              finite = false;
                           std::this_thread::sleep_for (std::chrono::microseconds (1300));
                       }
                   })
@@ -66,7 +67,7 @@ struct AudioThread
     }
 
     std::atomic<bool> done { false };
-    bool finite = true;
+    std::atomic<bool> finite { true }; // read while it plays
     std::thread thread;
 };
 
@@ -143,7 +144,7 @@ TEST_F (HostThreads, restoringStatesMeetsTheMessageThreadsEditsSafely)
         });
         hostDone = true;
         host.join();
-        EXPECT_TRUE (audio.finite);
+        EXPECT_TRUE (audio.finite.load());
     }
 
     EXPECT_GE (restores.load(), leastHostCalls);
@@ -208,7 +209,7 @@ TEST_F (HostThreads, savingStatesMeetsThePlayersEditsSafely)
         });
         hostDone = true;
         host.join();
-        EXPECT_TRUE (audio.finite);
+        EXPECT_TRUE (audio.finite.load());
     }
 
     EXPECT_GE (saves.load(), leastHostCalls);
