@@ -138,7 +138,8 @@ bool VexlorProcessor::Morpher::loadLibrarySlot (int slot, const juce::File& file
 
 void VexlorProcessor::Morpher::timerCallback()
 {
-    const PatchEdit patchEdit (processor);
+    // A slot change is looked for before the patch lock is taken, because loading the slot fades
+    // the output first. Edits run on this thread alone, so the module cannot go meanwhile.
     auto* first = processor.programComputers.module[0];
     if (first == nullptr)
         return;
@@ -152,6 +153,7 @@ void VexlorProcessor::Morpher::timerCallback()
         return;
     }
 
+    const PatchEdit patchEdit (processor);
     if (! morphing)
         return;
 
