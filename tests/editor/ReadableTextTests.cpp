@@ -48,10 +48,10 @@ struct PopUps : juce::Component
     explicit PopUps (VexlorProcessor& processor)
         : presets (3, {}),
           library ({}, {}, "Patch", true, {}),
-          random (processor.getParameterState()),
-          repatch (processor.getParameterState()),
-          reknob (processor.getParameterState()),
-          animate (processor.getParameterState(), {}, {}, {})
+          random (processor),
+          repatch (processor),
+          reknob (processor),
+          animate (processor, {}, {}, {})
     {
         setLookAndFeel (&lookAndFeel);
         const char* names[] = { "factory browser", "library", "RANDOM options", "REPATCH options", "REKNOB options",
