@@ -10,6 +10,7 @@
 //
 //   kzta_render_bench --midi [--seconds S] [--runs R] [--only TEXT]   (what MIDI the processor ignores
 //   costs instead; --only picks renders such as "heavy patch with 512")
+//
 //   kzta_render_bench --actions   (the worst audio block while each big action runs, instead)
 //
 // --block sets the block size (16 to 1024, default 256) of every case that does not fix its own;
