@@ -267,11 +267,11 @@ std::uint32_t VoidChamber::processChunk (const BlockSettings& b, const ChunkGlid
             const int run = juce::jmin (length - done, d.length - d.index);
             float* stored = d.buffer.data() + d.index;
             float* through = x.data() + done;
-            const float* diffusion = g.diffusion.data() + done;
+            const float* glidingDiffusion = g.diffusion.data() + done;
 
             for (int i = 0; i < run; ++i)
             {
-                const float k = gliding ? diffusion[i] : b.diffusion;
+                const float k = gliding ? glidingDiffusion[i] : b.diffusion;
                 const float y = dsp::finiteOr (stored[i] - k * through[i]);
                 stored[i] = dsp::finiteOr (k * y + through[i]);
                 written |= std::bit_cast<std::uint32_t> (stored[i]);

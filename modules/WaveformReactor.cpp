@@ -137,10 +137,10 @@ float WaveformReactor::processChunk (Settings& k, const Knob& timbreKnob, const 
     for (int i = 0; i < length; ++i)
     {
         const float timbreCv = dsp::zeroIfNaN (timbreV[i]);
-        const float modIndex = index[start + i];
-        const float depth = juce::jlimit (0.0f, 10.0f, timbreKnob[start + i] + timbreCv + (k.dest == 2 ? modIndex * u[(size_t) i] : 0.0f));
+        const float indexNow = index[start + i];
+        const float depth = juce::jlimit (0.0f, 10.0f, timbreKnob[start + i] + timbreCv + (k.dest == 2 ? indexNow * u[(size_t) i] : 0.0f));
         fold[(size_t) i] = (depth * 0.1f * k.foldScale + 0.35f) * juce::MathConstants<float>::pi;
-        amp[(size_t) i] = k.dest == 3 ? 1.0f - modIndex * 0.05f * (1.0f - u[(size_t) i]) : 1.0f;
+        amp[(size_t) i] = k.dest == 3 ? 1.0f - indexNow * 0.05f * (1.0f - u[(size_t) i]) : 1.0f;
     }
 
     // Two steps of the core per sample.
