@@ -62,6 +62,7 @@ VexlorEditor::VexlorEditor (VexlorProcessor& owner)
     fullButton.setEnabled (window != nullptr);
 
     auto state = settings();
+    shownDrift = drift::Colours::current();
     if (state.hasProperty ("theme"))
         applyFinish (state.getProperty ("theme"));
     if (state.hasProperty ("cableway"))
@@ -144,6 +145,7 @@ void VexlorEditor::applyFinish (int finish)
     setTheme (finish);
     lookAndFeel.applyThemeColours();
     content.sendLookAndFeelChange();
+    shownDrift = drift::Colours::current(); // the whole picture is drawn again
 }
 
 void VexlorEditor::onHeldKnobsChanged()

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "panels/ControlFaces.h"
 #include <juce_gui_basics/juce_gui_basics.h>
 
 namespace vexlor
 {
 // The program's look-and-feel: the JUCE widgets' colours from the current finish, and every rotary
-// knob drawn in the instrument's own style. It also makes DejaVu Sans the default sans-serif face,
+// knob drawn in the instrument's own style, from faces it keeps for the sizes and colours drawn
+// lately. It also makes DejaVu Sans the default sans-serif face,
 // process-wide, because JUCE on Linux has no font fallback and the panels draw arrows and triangles.
 class VexlorLookAndFeel : public juce::LookAndFeel_V4
 {
@@ -27,6 +29,25 @@ public:
     // A text button's text in a colour that reads on the button's face, and in a font small enough
     // that a single word fits the button whole.
     void drawButtonText (juce::Graphics& g, juce::TextButton& button, bool isHighlighted, bool isDown) override;
+
+    // What drawRotarySlider draws of a knob where its pixels are the picture's own: its face, then
+    // its pointer, each at its origin in the slider's coordinates.
+    struct KnobPictures
+    {
+        const juce::Image* face = nullptr;
+        juce::Point<int> faceOrigin;
+        const juce::Image* pointer = nullptr;
+        juce::Point<int> pointerOrigin;
+    };
+    KnobPictures knobPictures (juce::Slider& slider);
+
+    ControlFaces& getControlFaces() noexcept { return controlFaces; }
+
+private:
+    KnobPictures knobPictures (juce::Rectangle<int> box, float sliderPos, float rotaryStartAngle, float rotaryEndAngle,
+                               juce::Colour cap);
+
+    ControlFaces controlFaces;
 };
 
 // The knob cap colour a "caprole" selects: 1 to 3 the derived cap colours, 4 the gate colour,
