@@ -463,14 +463,27 @@ void CabinetImage::redrawDrifted (juce::Graphics& g, const Drifted& part)
     auto& kept = beneath[component];
     const auto overlayIndex = content.getIndexOfChildComponent (&overlay);
 
-    // One area at a time, as stale parts are drawn: every shape's work is sized to the clip's bounds.
-    for (const auto& area : part.area)
+    // A control one area at a time, as stale parts are drawn: every shape's work is sized to the
+    // clip's bounds. A panel's printing at once: the areas are thin bands spread over the panel,
+    // and its printing is costly to lay out, however little of it shows.
+    std::vector<juce::RectangleList<int>> pieces;
+    if (dynamic_cast<PanelBase*> (component) != nullptr)
+        pieces.push_back (part.area);
+    else
+        for (const auto& area : part.area)
+            pieces.emplace_back (area);
+
+    for (const auto& area : pieces)
     {
         auto pixels = kept.pixels.begin();
         for (const auto& keptArea : kept.areas)
-            copyPixels (*pixels++, keptArea.getPosition(), image, imageArea.getPosition(), keptArea.getIntersection (area));
+        {
+            for (const auto& piece : area)
+                copyPixels (*pixels, keptArea.getPosition(), image, imageArea.getPosition(), keptArea.getIntersection (piece));
+            ++pixels;
+        }
 
-        const juce::ScopedValueSetter<juce::RectangleList<int>> drawingPart (drawing, juce::RectangleList<int> (area));
+        const juce::ScopedValueSetter<juce::RectangleList<int>> drawingPart (drawing, area);
         const juce::Graphics::ScopedSaveState saved (g);
         if (! g.reduceClipRegion (area))
             continue;
@@ -490,6 +503,26 @@ void CabinetImage::redrawDrifted (juce::Graphics& g, const Drifted& part)
     }
 }
 
+// The part painted from where its drifting painting begins, over what lay beneath it, which was
+// just put back: a panel from its printing on, anything else whole.
+void CabinetImage::paintPartAgain (juce::Graphics& g, juce::Component& part)
+{
+    auto* panel = dynamic_cast<PanelBase*> (&part);
+    if (panel == nullptr)
+    {
+        paintKeeping (g, part, false);
+        return;
+    }
+
+    {
+        const juce::Graphics::ScopedSaveState printing (g);
+        panel->paintPrinting (g);
+    }
+    paintChildren (g, part, 0, part.getNumChildComponents());
+    const juce::Graphics::ScopedSaveState over (g);
+    part.paintOverChildren (g);
+}
+
 // Where no transform lies between the content and the part, straight to the part: the graphics go
 // to its coordinates and clip to where its parents show it, as their painting would have them.
 // Then back up through its parents, each painting what follows the part. The graphics end in the
@@ -505,22 +538,7 @@ void CabinetImage::paintOnward (juce::Graphics& g, const juce::Array<juce::Compo
     }
     g.setOrigin (origin);
 
-    auto& part = *chain.getLast();
-    if (auto* panel = dynamic_cast<PanelBase*> (&part))
-    {
-        {
-            const juce::Graphics::ScopedSaveState printing (g);
-            panel->paintPrinting (g);
-        }
-        paintChildren (g, part, 0, part.getNumChildComponents());
-        const juce::Graphics::ScopedSaveState over (g);
-        part.paintOverChildren (g);
-    }
-    else
-    {
-        // What lies beneath it was just put back.
-        paintKeeping (g, part, false);
-    }
+    paintPartAgain (g, *chain.getLast());
 
     for (int level = chain.size() - 1; level > 0; --level)
     {
@@ -545,21 +563,7 @@ void CabinetImage::paintFrom (juce::Graphics& g, const juce::Array<juce::Compone
 
     if (level == chain.size() - 1)
     {
-        if (auto* panel = dynamic_cast<PanelBase*> (&node))
-        {
-            {
-                const juce::Graphics::ScopedSaveState printing (g);
-                panel->paintPrinting (g);
-            }
-            paintChildren (g, node, 0, node.getNumChildComponents());
-            const juce::Graphics::ScopedSaveState over (g);
-            node.paintOverChildren (g);
-        }
-        else
-        {
-            // What lies beneath it was just put back.
-            paintKeeping (g, node, false);
-        }
+        paintPartAgain (g, node);
         return;
     }
 

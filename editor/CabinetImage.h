@@ -90,6 +90,7 @@ private:
     void redrawDrifted (juce::Graphics& g, const Drifted& drifted);
     void paintFrom (juce::Graphics& g, const juce::Array<juce::Component*>& chain, int level);
     void paintOnward (juce::Graphics& g, const juce::Array<juce::Component*>& chain);
+    void paintPartAgain (juce::Graphics& g, juce::Component& part);
 
     juce::Component& holder;
     juce::Component& content;
