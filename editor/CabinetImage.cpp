@@ -302,6 +302,11 @@ void CabinetImage::paintChildren (juce::Graphics& g, juce::Component& parent, in
     const auto clip = g.getClipBounds();
     for (int i = first; i < last; ++i)
     {
+        // Most children lie away from a small part: they cost no saving of the graphics' state.
+        if (const auto* child = parent.getChildComponent (i);
+            ! child->isVisible() || (! child->isTransformed() && ! clip.intersects (child->getBounds())))
+            continue;
+
         const juce::Graphics::ScopedSaveState state (g);
         if (! enterChild (g, parent, i, clip))
             continue;
