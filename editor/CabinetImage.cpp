@@ -377,7 +377,8 @@ bool CabinetImage::isShownInContent (juce::Component& component) const
 
 void CabinetImage::keepBeneath (juce::Component& part)
 {
-    if (drawing.isEmpty())
+    // Only the animated finish drifts; a change to it draws the whole picture again.
+    if (drawing.isEmpty() || currentThemeIndex != auroraThemeIndex)
         return;
 
     auto& kept = beneath[&part];

@@ -119,9 +119,11 @@ void VexlorLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int w
     // colours and angle; scaled, it is drawn afresh, so that it stays as sharp as the rest.
     if (g.getInternalContext().getPhysicalPixelScaleFactor() == 1.0f)
     {
-        const auto pictures = knobPictures ({ x, y, width, height }, sliderPos, rotaryStartAngle, rotaryEndAngle, cap);
-        g.drawImageAt (*pictures.face, pictures.faceOrigin.x, pictures.faceOrigin.y);
-        g.drawImageAt (*pictures.pointer, pictures.pointerOrigin.x, pictures.pointerOrigin.y);
+        g.drawImageAt (controlFaces.knobFace (width, height, rotaryStartAngle, rotaryEndAngle, cap), x, y);
+        juce::Point<int> origin;
+        const auto& pointer = controlFaces.knobPointer (width, height, rotaryStartAngle + sliderPos * (rotaryEndAngle - rotaryStartAngle),
+                                                        cap, origin);
+        g.drawImageAt (pointer, x + origin.x, y + origin.y);
         return;
     }
 
@@ -129,26 +131,5 @@ void VexlorLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int w
     dial.drawBeneathCap (g, rotaryStartAngle, rotaryEndAngle);
     dial.drawCap (g, cap);
     dial.drawPointer (g, rotaryStartAngle + sliderPos * (rotaryEndAngle - rotaryStartAngle), cap);
-}
-
-VexlorLookAndFeel::KnobPictures VexlorLookAndFeel::knobPictures (juce::Slider& slider)
-{
-    const auto rotary = slider.getRotaryParameters();
-    return knobPictures (getSliderLayout (slider).sliderBounds, (float) slider.valueToProportionOfLength (slider.getValue()),
-                         rotary.startAngleRadians, rotary.endAngleRadians,
-                         knobCapColour ((int) slider.getProperties().getWithDefault ("caprole", 0)));
-}
-
-VexlorLookAndFeel::KnobPictures VexlorLookAndFeel::knobPictures (juce::Rectangle<int> box, float sliderPos,
-                                                                 float rotaryStartAngle, float rotaryEndAngle, juce::Colour cap)
-{
-    KnobPictures pictures;
-    pictures.face = &controlFaces.knobFace (box.getWidth(), box.getHeight(), rotaryStartAngle, rotaryEndAngle, cap);
-    pictures.faceOrigin = box.getPosition();
-    pictures.pointer = &controlFaces.knobPointer (box.getWidth(), box.getHeight(),
-                                                  rotaryStartAngle + sliderPos * (rotaryEndAngle - rotaryStartAngle), cap,
-                                                  pictures.pointerOrigin);
-    pictures.pointerOrigin += box.getPosition();
-    return pictures;
 }
 } // namespace vexlor

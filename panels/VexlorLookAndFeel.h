@@ -30,23 +30,9 @@ public:
     // that a single word fits the button whole.
     void drawButtonText (juce::Graphics& g, juce::TextButton& button, bool isHighlighted, bool isDown) override;
 
-    // What drawRotarySlider draws of a knob where its pixels are the picture's own: its face, then
-    // its pointer, each at its origin in the slider's coordinates.
-    struct KnobPictures
-    {
-        const juce::Image* face = nullptr;
-        juce::Point<int> faceOrigin;
-        const juce::Image* pointer = nullptr;
-        juce::Point<int> pointerOrigin;
-    };
-    KnobPictures knobPictures (juce::Slider& slider);
-
     ControlFaces& getControlFaces() noexcept { return controlFaces; }
 
 private:
-    KnobPictures knobPictures (juce::Rectangle<int> box, float sliderPos, float rotaryStartAngle, float rotaryEndAngle,
-                               juce::Colour cap);
-
     ControlFaces controlFaces;
 };
 
