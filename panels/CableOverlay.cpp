@@ -334,9 +334,10 @@ void CableOverlay::paintCables (juce::Graphics& g)
     const float scale = g.getInternalContext().getPhysicalPixelScaleFactor();
     const auto clip = g.getClipBounds();
 
-    // At the scale of one, where cables drew in the layer's tiles, band by band, each band from the
-    // first such place in the clip to the last.
-    if (scale == 1.0f)
+    // In the animated finish at the scale of one, where cables drew in the layer's tiles, band by
+    // band, each band from the first such place in the clip to the last. A still finish repaints
+    // too little beneath the cables to pay for the layer's drawing.
+    if (scale == 1.0f && currentThemeIndex == auroraThemeIndex)
     {
         const auto& layer = stillCablesLayer();
         constexpr int tile = Layer::tile;

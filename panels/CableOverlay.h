@@ -145,9 +145,9 @@ private:
 
     std::vector<StillCable> stillCables; // one for each visual
 
-    // At the scale of one, the cables lying still drawn once into a picture of their own, which a
-    // paint copies where they lie: a repaint of a lamp or a knob under a cable costs the copy of
-    // a few pixels instead of the filling of the cable's whole outlines.
+    // In the animated finish at the scale of one, the cables lying still drawn once into a picture
+    // of their own, which a paint copies where they lie: a repaint of a knob under a cable costs
+    // the copy of a few pixels instead of the filling of the cable's whole outlines.
     struct Layer
     {
         static constexpr int tile = 32;
