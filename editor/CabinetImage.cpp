@@ -53,6 +53,7 @@ void CabinetImage::repaintMotion (juce::Rectangle<int> area)
 bool CabinetImage::invalidateAll()
 {
     stale = imageArea;
+    asked = holder.getLocalBounds();
     return true;
 }
 
@@ -60,6 +61,7 @@ bool CabinetImage::invalidate (const juce::Rectangle<int>& area)
 {
     if (! motionOnly)
         stale.add (area.getIntersection (imageArea));
+    asked.add (area);
     return true;
 }
 
@@ -94,6 +96,7 @@ juce::Rectangle<int> CabinetImage::pictureArea (juce::Graphics& g) const
 void CabinetImage::paint (juce::Graphics& g)
 {
     const auto area = pictureArea (g);
+    const auto areasAsked = std::exchange (asked, {});
 
     // Around the picture, and where there is none, everything is painted as usual.
     if (! area.contains (g.getClipBounds()))
@@ -167,29 +170,47 @@ void CabinetImage::paint (juce::Graphics& g)
     const juce::Graphics::ScopedSaveState saved (g);
     if (g.reduceClipRegion (area))
     {
-        copyToScreen (g);
+        copyToScreen (g, areasAsked);
         paintContent (g, Layer::above);
     }
 }
 
-// Band by band, each band only from the first to the last of its tiles that the clip meets: the
-// renderer sizes its work for an image to the whole image, whatever the clip, and the clip of a
-// few lamps spread over the cabinet is a long list of rectangles to cut that work to.
-void CabinetImage::copyToScreen (juce::Graphics& g) const
+// The renderer cuts every image it copies to the whole clip, rectangle by rectangle, and the clip
+// of a tick's knobs spread over the cabinet is a long list of them. So each area asked for is
+// copied alone, within its band of the picture, where the clip is a short list; what the clip
+// holds beyond them (a repaint asked for above the holder) is copied band by band, each band
+// only from the first to the last of its tiles that the clip meets.
+void CabinetImage::copyToScreen (juce::Graphics& g, const juce::RectangleList<int>& areas) const
 {
     constexpr int tile = 64;
     const auto area = g.getClipBounds().getIntersection (imageArea);
     const auto copy = [&] (juce::Rectangle<int> run)
     {
-        // The clip cut to the run first: the renderer then cuts the copy to the few rectangles
-        // left in it, not to every rectangle of the clip.
         const juce::Graphics::ScopedSaveState saved (g);
         if (! run.isEmpty() && g.reduceClipRegion (run))
             g.drawImage (image, run.getX(), run.getY(), run.getWidth(), run.getHeight(), run.getX() - imageArea.getX(),
                          run.getY() - imageArea.getY(), run.getWidth(), run.getHeight());
     };
 
-    g.setColour (juce::Colours::black);
+    auto pieces = areas;
+    pieces.clipTo (area);
+    for (int y = area.getY(); y < area.getBottom(); y += tile)
+    {
+        const auto band = area.withY (y).withHeight (juce::jmin (tile, area.getBottom() - y));
+        const juce::Graphics::ScopedSaveState saved (g);
+        if (! pieces.intersects (band) || ! g.reduceClipRegion (band))
+            continue;
+        for (const auto& r : pieces)
+            if (const auto piece = r.getIntersection (band); ! piece.isEmpty())
+                copy (piece);
+    }
+
+    const juce::Graphics::ScopedSaveState saved (g);
+    for (const auto& r : pieces)
+        g.excludeClipRegion (r);
+    if (g.isClipEmpty())
+        return;
+
     for (int y = area.getY(); y < area.getBottom(); y += tile)
     {
         juce::Rectangle<int> run;

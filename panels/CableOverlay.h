@@ -150,7 +150,7 @@ private:
     // the copy of a few pixels instead of the filling of the cable's whole outlines.
     struct Layer
     {
-        static constexpr int tile = 32;
+        static constexpr int tile = 8;
         juce::Image image;
         std::vector<std::tuple<juce::Point<float>, juce::Point<float>, juce::uint32>> cables; // what it shows
         std::vector<juce::Rectangle<int>> inked; // for each tile, row by row: where cables drew in it
