@@ -53,7 +53,7 @@ void CabinetImage::repaintMotion (juce::Rectangle<int> area)
 bool CabinetImage::invalidateAll()
 {
     stale = imageArea;
-    asked = holder.getLocalBounds();
+    asked.assign (1, holder.getLocalBounds());
     return true;
 }
 
@@ -61,7 +61,11 @@ bool CabinetImage::invalidate (const juce::Rectangle<int>& area)
 {
     if (! motionOnly)
         stale.add (area.getIntersection (imageArea));
-    asked.add (area);
+    // Not painted for long (a hidden window), the list stands for the whole holder.
+    if (asked.size() < 4096)
+        asked.push_back (area);
+    else
+        asked.assign (1, holder.getLocalBounds());
     return true;
 }
 
@@ -180,7 +184,7 @@ void CabinetImage::paint (juce::Graphics& g)
 // copied alone, within its band of the picture, where the clip is a short list; what the clip
 // holds beyond them (a repaint asked for above the holder) is copied band by band, each band
 // only from the first to the last of its tiles that the clip meets.
-void CabinetImage::copyToScreen (juce::Graphics& g, const juce::RectangleList<int>& areas) const
+void CabinetImage::copyToScreen (juce::Graphics& g, const std::vector<juce::Rectangle<int>>& areas) const
 {
     constexpr int tile = 64;
     const auto area = g.getClipBounds().getIntersection (imageArea);
@@ -192,13 +196,16 @@ void CabinetImage::copyToScreen (juce::Graphics& g, const juce::RectangleList<in
                          run.getY() - imageArea.getY(), run.getWidth(), run.getHeight());
     };
 
-    auto pieces = areas;
-    pieces.clipTo (area);
+    std::vector<juce::Rectangle<int>> pieces;
+    for (const auto& r : areas)
+        if (const auto piece = r.getIntersection (area); ! piece.isEmpty())
+            pieces.push_back (piece);
     for (int y = area.getY(); y < area.getBottom(); y += tile)
     {
         const auto band = area.withY (y).withHeight (juce::jmin (tile, area.getBottom() - y));
         const juce::Graphics::ScopedSaveState saved (g);
-        if (! pieces.intersects (band) || ! g.reduceClipRegion (band))
+        if (std::none_of (pieces.begin(), pieces.end(), [&] (const auto& r) { return r.intersects (band); })
+            || ! g.reduceClipRegion (band))
             continue;
         for (const auto& r : pieces)
             if (const auto piece = r.getIntersection (band); ! piece.isEmpty())
