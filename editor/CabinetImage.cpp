@@ -196,6 +196,8 @@ void CabinetImage::copyToScreen (juce::Graphics& g, const std::vector<juce::Rect
                          run.getY() - imageArea.getY(), run.getWidth(), run.getHeight());
     };
 
+    // The images are drawn at the opacity of the colour.
+    g.setColour (juce::Colours::black);
     std::vector<juce::Rectangle<int>> pieces;
     for (const auto& r : areas)
         if (const auto piece = r.getIntersection (area); ! piece.isEmpty())
