@@ -1,9 +1,14 @@
 // Opens the editor on a full 24-bay cabinet playing a random patch and reports the CPU time of one
 // tick of its 30 Hz poll, together with the painting that tick asks for, separately for idle and
 // playing ticks and with the cable FLOW animation off and on, at the zoom of 1 and at the zoom a
-// first opening takes on a 1920 x 1080 screen, which fits the cabinet to it.
+// first opening takes on a 1920 x 1080 screen, which fits the cabinet to it. The figures of a
+// finish are printed beside those of "Classic Silver", and so are the costs of the first paint of
+// the whole cabinet and of a change of finish.
 //
-//   kzta_editor_bench [--ticks N] [--seed S] [--flow on|off] [--zoom 1|fit]
+//   kzta_editor_bench [--ticks N] [--seed S] [--flow on|off] [--zoom 1|fit] [--finish F]
+//
+// F is the finish's index (5 is the animated "Aurora"); with Aurora each figure is an average over
+// one whole period of its drift, 720 ticks, unless --ticks says otherwise.
 //
 // The editor is shown in no window, so no display is needed: a window's peer collects the areas
 // that components ask to have repainted and paints them into an image with JUCE's software
@@ -17,6 +22,7 @@
 
 #include "editor/VexlorEditor.h"
 #include "engine/CabinetLayout.h"
+#include "panels/Theme.h"
 #include "tests/support/RepaintRecorder.h"
 #include "tests/support/TemporaryHome.h"
 
@@ -138,14 +144,23 @@ int main (int argc, char* argv[])
         args.add (argv[i]);
     if (args.contains ("--help"))
     {
-        std::cout << "usage: kzta_editor_bench [--ticks N] [--seed S] [--flow on|off] [--zoom 1|fit]   (needs no display)\n";
+        std::cout << "usage: kzta_editor_bench [--ticks N] [--seed S] [--flow on|off] [--zoom 1|fit] [--finish F]"
+                     "   (needs no display)\n";
         return 0;
     }
-    const int ticks = juce::jmax (1, argumentAfter (args, "--ticks", 300));
+    const int finish = juce::jlimit (0, vexlor::numThemes - 1, argumentAfter (args, "--finish", 0));
+    const int driftPeriod = 720;
+    const int ticks = juce::jmax (1, argumentAfter (args, "--ticks", finish == vexlor::auroraThemeIndex ? driftPeriod : 300));
     const int seed = argumentAfter (args, "--seed", 7);
     const auto option = [&] (const char* name) { return args.contains (name) ? args[args.indexOf (name) + 1] : juce::String(); };
     const auto onlyFlow = option ("--flow");
     const auto onlyZoom = option ("--zoom");
+
+    // The finish asked for, then Classic Silver to compare it with.
+    std::vector<int> finishes { finish };
+    if (finish != 0)
+        finishes.push_back (0);
+    const auto finishName = [] (int f) { return juce::String (vexlor::themeTable[(size_t) f].name); };
 
     // The editor reads settings and preset folders: they come from an empty home of its own.
     vexlor::test::TemporaryHome home;
@@ -157,6 +172,7 @@ int main (int argc, char* argv[])
     auto state = processor.getParameterState().state;
     state.setProperty ("opened", true, nullptr);
     state.setProperty ("zoom", 1.0, nullptr);
+    state.setProperty ("theme", finish, nullptr);
     processor.setCabinetSize (24);
     processor.generateRandomPatch (seed, false);
 
@@ -165,6 +181,11 @@ int main (int argc, char* argv[])
     editor.setSize (editor.getDesignWidth(), editor.getDesignHeight());
     PeerStandIn peer (editor);
     Player player (processor);
+
+    // The first paint of the whole editor, with nothing drawn before.
+    const double openStart = threadCpuSeconds();
+    peer.paintFrame();
+    const double firstPaint = (threadCpuSeconds() - openStart) * 1000.0;
 
     juce::TextButton* flowButton = nullptr;
     for (auto* child : editor.getContent().getChildren())
@@ -187,6 +208,26 @@ int main (int argc, char* argv[])
               << " bays racked, " << processor.createCableSnapshot().size() << " cables, random patch " << seed
               << " (" << state.getProperty ("patchIdea").toString() << "), " << editor.getWidth() << " x "
               << editor.getHeight() << " pixels at zoom 1; " << ticks << " ticks each\n\n";
+
+    // A change of finish repaints everything: the poll's own work is left out.
+    const auto changeFinish = [&] (int to)
+    {
+        const double start = threadCpuSeconds();
+        editor.applyFinish (to);
+        peer.paintFrame();
+        return (threadCpuSeconds() - start) * 1000.0;
+    };
+    std::printf ("first paint at zoom 1 in %s: %.1f ms\n", finishName (finish).toRawUTF8(), firstPaint);
+    {
+        constexpr int changes = 5;
+        std::map<int, double> changeCost;
+        for (int round = 0; round < changes; ++round)
+            for (const int to : { finish == 0 ? 1 : 0, finish })
+                changeCost[to] += changeFinish (to) / changes;
+        for (const auto& [to, cost] : changeCost)
+            std::printf ("a change of finish to %s, then its paint at zoom 1: %.1f ms\n", finishName (to).toRawUTF8(), cost);
+        std::printf ("\n");
+    }
 
     enum class Audio { stopped, noNotes, phrase };
     const auto runTicks = [&] (int count, Audio audio)
@@ -222,48 +263,80 @@ int main (int argc, char* argv[])
     // engine stopped, once the last pulses have run off the cables.
     const Phase phases[] = { { "playing", Audio::phrase, 30 }, { "quiet", Audio::noNotes, 90 }, { "idle", Audio::stopped, 15 } };
 
-    std::printf ("%-6s %-6s %-8s %12s %10s %10s %15s\n", "zoom", "FLOW", "ticks", "ms per tick", "poll ms", "paint ms",
-                 "pixels painted");
+    std::printf ("%-6s %-6s %-8s", "zoom", "FLOW", "ticks");
+    for (const int f : finishes)
+        std::printf (" | %-36s", finishName (f).toRawUTF8());
+    std::printf ("\n%-6s %-6s %-8s", "", "", "");
+    for (size_t f = 0; f < finishes.size(); ++f)
+        std::printf (" | %11s %8s %15s", "ms per tick", "paint ms", "pixels painted");
+    std::printf ("\n");
+
     for (const auto& [zoomName, zoom] : { std::pair { "1", 1.0 }, std::pair { "fit", fitZoom } })
     {
         if (onlyZoom.isNotEmpty() && onlyZoom != zoomName)
             continue;
 
-        // The whole cabinet shows, whatever screen there may be. The first frame at a zoom paints
-        // everything and fills the caches; it is not a tick's cost.
+        // The whole cabinet shows, whatever screen there may be.
         editor.setZoom (zoom);
         editor.setSize ((int) std::lround (editor.getDesignWidth() * zoom), (int) std::lround (editor.getDesignHeight() * zoom));
-        peer.paintFrame();
 
-        std::map<bool, std::vector<double>> perPhase; // FLOW off and on: ms per tick of each phase
-        for (const bool flow : { false, true })
+        // Per FLOW setting and phase, the cost in each finish; each finish runs the whole sequence
+        // of phases, as a player would who opens the editor in it.
+        std::map<bool, std::vector<std::vector<TickCost>>> costs;
+        for (const int f : finishes)
         {
-            if (onlyFlow.isNotEmpty() && onlyFlow != (flow ? "on" : "off"))
-                continue;
+            // The first frame in a finish paints everything and fills the caches; it is not a
+            // tick's cost.
+            editor.applyFinish (f);
+            peer.paintFrame();
 
-            flowButton->setToggleState (flow, juce::dontSendNotification);
-            editor.onFlowClicked();
-
-            for (const auto& phase : phases)
+            for (const bool flow : { false, true })
             {
-                if (phase.audio != Audio::phrase)
-                    player.releaseAll();
-                runTicks (phase.warmUpTicks, phase.audio == Audio::stopped ? Audio::noNotes : phase.audio);
-                if (phase.audio == Audio::stopped)
-                    runTicks (phase.warmUpTicks, phase.audio);
+                if (onlyFlow.isNotEmpty() && onlyFlow != (flow ? "on" : "off"))
+                    continue;
 
-                const auto cost = runTicks (ticks, phase.audio);
-                const double total = cost.pollMilliseconds + cost.paintMilliseconds;
-                perPhase[flow].push_back (total);
-                std::printf ("%-6.2f %-6s %-8s %12.3f %10.3f %10.3f %15.0f\n", zoom, flow ? "on" : "off", phase.name, total,
-                             cost.pollMilliseconds, cost.paintMilliseconds, cost.paintedPixels);
+                flowButton->setToggleState (flow, juce::dontSendNotification);
+                editor.onFlowClicked();
+
+                auto& perPhase = costs[flow];
+                perPhase.resize (std::size (phases));
+                for (size_t p = 0; p < std::size (phases); ++p)
+                {
+                    const auto& phase = phases[p];
+                    if (phase.audio != Audio::phrase)
+                        player.releaseAll();
+                    runTicks (phase.warmUpTicks, phase.audio == Audio::stopped ? Audio::noNotes : phase.audio);
+                    if (phase.audio == Audio::stopped)
+                        runTicks (phase.warmUpTicks, phase.audio);
+
+                    perPhase[p].push_back (runTicks (ticks, phase.audio));
+                }
             }
         }
 
-        if (perPhase.size() == 2)
-            std::printf ("FLOW on / off at zoom %.2f: playing %.2f, quiet %.2f, idle %.2f\n\n", zoom,
-                         perPhase[true][0] / perPhase[false][0], perPhase[true][1] / perPhase[false][1],
-                         perPhase[true][2] / perPhase[false][2]);
+        for (const auto& [flow, perPhase] : costs)
+            for (size_t p = 0; p < perPhase.size(); ++p)
+            {
+                std::printf ("%-6.2f %-6s %-8s", zoom, flow ? "on" : "off", phases[p].name);
+                for (const auto& cost : perPhase[p])
+                    std::printf (" | %11.3f %8.3f %15.0f", cost.pollMilliseconds + cost.paintMilliseconds,
+                                 cost.paintMilliseconds, cost.paintedPixels);
+                std::printf ("\n");
+            }
+
+        if (costs.size() == 2)
+            for (size_t f = 0; f < finishes.size(); ++f)
+            {
+                const auto total = [&] (bool flow, size_t p)
+                {
+                    const auto& cost = costs[flow][p][f];
+                    return cost.pollMilliseconds + cost.paintMilliseconds;
+                };
+                std::printf ("FLOW on / off at zoom %.2f in %s: playing %.2f, quiet %.2f, idle %.2f\n", zoom,
+                             finishName (finishes[f]).toRawUTF8(), total (true, 0) / total (false, 0),
+                             total (true, 1) / total (false, 1), total (true, 2) / total (false, 2));
+            }
+        std::printf ("\n");
     }
     std::cout << "CPU time of this thread per tick: the poll, then painting what it marked for repaint.\n";
     return 0;

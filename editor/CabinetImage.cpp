@@ -1,9 +1,42 @@
 #include "editor/CabinetImage.h"
 #include "panels/CableOverlay.h"
+#include "panels/Drift.h"
+#include "panels/PanelBase.h"
 #include "panels/Theme.h"
+#include <cstring>
 
 namespace vexlor
 {
+namespace
+{
+// Copies an area of one image into another of the same pixel format; the area is in the
+// coordinates in which the images' top-left corners lie at the origins given.
+void copyPixels (const juce::Image& from, juce::Point<int> fromOrigin, juce::Image& to, juce::Point<int> toOrigin,
+                 juce::Rectangle<int> area)
+{
+    if (area.isEmpty())
+        return;
+    const juce::Image::BitmapData source (from, area.getX() - fromOrigin.x, area.getY() - fromOrigin.y, area.getWidth(),
+                                          area.getHeight());
+    juce::Image::BitmapData target (to, area.getX() - toOrigin.x, area.getY() - toOrigin.y, area.getWidth(),
+                                    area.getHeight(), juce::Image::BitmapData::writeOnly);
+    const auto bytes = (size_t) area.getWidth() * (size_t) source.pixelStride;
+    for (int y = 0; y < area.getHeight(); ++y)
+        std::memcpy (target.getLinePointer (y), source.getLinePointer (y), bytes);
+}
+
+void paintWithin (juce::Graphics& g, juce::Component& child, const std::function<void()>& painting)
+{
+    const juce::Graphics::ScopedSaveState state (g);
+    g.addTransform (child.getTransform());
+    if (g.reduceClipRegion (child.getBounds()))
+    {
+        g.setOrigin (child.getPosition());
+        painting();
+    }
+}
+} // namespace
+
 CabinetImage::CabinetImage (juce::Component& holderComponent, juce::Component& contentComponent, CableOverlay& cableOverlay)
     : holder (holderComponent), content (contentComponent), overlay (cableOverlay)
 {
@@ -20,6 +53,7 @@ void CabinetImage::repaintMotion (juce::Rectangle<int> area)
 bool CabinetImage::invalidateAll()
 {
     stale = imageArea;
+    asked.assign (1, holder.getLocalBounds());
     return true;
 }
 
@@ -27,12 +61,19 @@ bool CabinetImage::invalidate (const juce::Rectangle<int>& area)
 {
     if (! motionOnly)
         stale.add (area.getIntersection (imageArea));
+    // Not painted for long (a hidden window), the list stands for the whole holder.
+    if (asked.size() < 4096)
+        asked.push_back (area);
+    else
+        asked.assign (1, holder.getLocalBounds());
     return true;
 }
 
 void CabinetImage::releaseResources()
 {
     image = {};
+    beneath.clear();
+    drifted.clear();
 }
 
 juce::Rectangle<int> CabinetImage::pictureArea (juce::Graphics& g) const
@@ -59,6 +100,7 @@ juce::Rectangle<int> CabinetImage::pictureArea (juce::Graphics& g) const
 void CabinetImage::paint (juce::Graphics& g)
 {
     const auto area = pictureArea (g);
+    const auto areasAsked = std::exchange (asked, {});
 
     // Around the picture, and where there is none, everything is painted as usual.
     if (! area.contains (g.getClipBounds()))
@@ -67,6 +109,7 @@ void CabinetImage::paint (juce::Graphics& g)
         g.excludeClipRegion (area);
         holder.paintEntireComponent (g, false);
     }
+    pictureShown = ! area.isEmpty();
     if (area.isEmpty())
         return;
 
@@ -78,40 +121,105 @@ void CabinetImage::paint (juce::Graphics& g)
         imageArea = area;
         finishStamp = themeChangeCounter;
         stale = area;
+        beneath.clear();
+        drifted.clear();
     }
 
     // Taken off the stale list before they are drawn: a repaint asked for while drawing stays due.
+    const auto clip = g.getClipBounds();
     auto due = stale;
-    due.clipTo (g.getClipBounds());
+    due.clipTo (clip);
     if (! due.isEmpty())
     {
         stale.subtract (due);
         drawStaleParts (due);
     }
 
+    // The drifted parts, each from what lay beneath it; where that was not kept, as stale areas.
+    juce::RectangleList<int> notKept;
+    std::unique_ptr<juce::Graphics> redrawing;
+    for (const auto& [key, part] : std::exchange (drifted, {}))
+    {
+        auto* component = part.part.getComponent();
+        const auto found = beneath.find (key);
+        const bool kept = component != nullptr && found != beneath.end() && found->second.part == component
+                          && found->second.placed == placementOf (*component)
+                          && std::all_of (part.area.begin(), part.area.end(),
+                                          [&] (const auto& r) { return found->second.kept.containsRectangle (r); });
+        if (kept)
+        {
+            if (redrawing == nullptr)
+            {
+                redrawing = std::make_unique<juce::Graphics> (image);
+                redrawing->setOrigin (-imageArea.getPosition());
+            }
+            redrawDrifted (*redrawing, part);
+        }
+        else
+        {
+            notKept.add (part.area);
+        }
+    }
+    redrawing.reset();
+    notKept.clipTo (imageArea);
+    if (! notKept.isEmpty())
+    {
+        auto now = notKept;
+        now.clipTo (clip);
+        notKept.subtract (now);
+        stale.add (notKept);
+        drawStaleParts (now);
+    }
+
     const juce::Graphics::ScopedSaveState saved (g);
     if (g.reduceClipRegion (area))
     {
-        copyToScreen (g);
+        copyToScreen (g, areasAsked);
         paintContent (g, Layer::above);
     }
 }
 
-// Band by band, each band only from the first to the last of its tiles that the clip meets: the
-// renderer sizes its work for an image to the whole image, whatever the clip, and the clip of a
-// few lamps spread over the cabinet is a long list of rectangles to cut that work to.
-void CabinetImage::copyToScreen (juce::Graphics& g) const
+// The renderer cuts every image it copies to the whole clip, rectangle by rectangle, and the clip
+// of a tick's knobs spread over the cabinet is a long list of them. So each area asked for is
+// copied alone, within its band of the picture, where the clip is a short list; what the clip
+// holds beyond them (a repaint asked for above the holder) is copied band by band, each band
+// only from the first to the last of its tiles that the clip meets.
+void CabinetImage::copyToScreen (juce::Graphics& g, const std::vector<juce::Rectangle<int>>& areas) const
 {
     constexpr int tile = 64;
     const auto area = g.getClipBounds().getIntersection (imageArea);
     const auto copy = [&] (juce::Rectangle<int> run)
     {
-        if (! run.isEmpty())
+        const juce::Graphics::ScopedSaveState saved (g);
+        if (! run.isEmpty() && g.reduceClipRegion (run))
             g.drawImage (image, run.getX(), run.getY(), run.getWidth(), run.getHeight(), run.getX() - imageArea.getX(),
                          run.getY() - imageArea.getY(), run.getWidth(), run.getHeight());
     };
 
+    // The images are drawn at the opacity of the colour.
     g.setColour (juce::Colours::black);
+    std::vector<juce::Rectangle<int>> pieces;
+    for (const auto& r : areas)
+        if (const auto piece = r.getIntersection (area); ! piece.isEmpty())
+            pieces.push_back (piece);
+    for (int y = area.getY(); y < area.getBottom(); y += tile)
+    {
+        const auto band = area.withY (y).withHeight (juce::jmin (tile, area.getBottom() - y));
+        const juce::Graphics::ScopedSaveState saved (g);
+        if (std::none_of (pieces.begin(), pieces.end(), [&] (const auto& r) { return r.intersects (band); })
+            || ! g.reduceClipRegion (band))
+            continue;
+        for (const auto& r : pieces)
+            if (const auto piece = r.getIntersection (band); ! piece.isEmpty())
+                copy (piece);
+    }
+
+    const juce::Graphics::ScopedSaveState saved (g);
+    for (const auto& r : pieces)
+        g.excludeClipRegion (r);
+    if (g.isClipEmpty())
+        return;
+
     for (int y = area.getY(); y < area.getBottom(); y += tile)
     {
         juce::Rectangle<int> run;
@@ -142,6 +250,13 @@ void CabinetImage::drawStaleParts (const juce::RectangleList<int>& parts)
 
     for (const auto& part : parts)
     {
+        // What lay beneath a drifting part is kept anew where its painting passes through this
+        // part; elsewhere in the part it is kept no more.
+        for (auto& [key, kept] : beneath)
+            if (kept.areas.getBounds().intersects (part))
+                kept.kept.subtract (part);
+
+        const juce::ScopedValueSetter<juce::RectangleList<int>> drawingPart (drawing, juce::RectangleList<int> (part));
         image.clear (part - origin);
         const juce::Graphics::ScopedSaveState saved (g);
         g.reduceClipRegion (part);
@@ -160,41 +275,337 @@ void CabinetImage::paintContent (juce::Graphics& g, Layer layer)
         return;
     g.setOrigin (content.getPosition());
 
-    const auto within = [&g] (juce::Component& child, auto&& painting)
-    {
-        const juce::Graphics::ScopedSaveState state (g);
-        g.addTransform (child.getTransform());
-        if (g.reduceClipRegion (child.getBounds()))
-        {
-            g.setOrigin (child.getPosition());
-            painting();
-        }
-    };
-
+    const int overlayIndex = content.getIndexOfChildComponent (&overlay);
     if (layer == Layer::beneath)
     {
-        const juce::Graphics::ScopedSaveState state (g);
-        content.paint (g);
+        {
+            const juce::Graphics::ScopedSaveState state (g);
+            content.paint (g);
+        }
+        paintChildren (g, content, 0, overlayIndex);
+        if (overlay.isVisible())
+            paintWithin (g, overlay, [&] { overlay.paintCables (g); });
+        return;
     }
+
+    if (overlay.isVisible())
+        paintWithin (g, overlay, [&] { overlay.paintMotion (g); });
 
     const auto clip = g.getClipBounds();
-    bool beneathOverlay = true;
-    for (auto* child : content.getChildren())
+    for (int i = overlayIndex + 1; i < content.getNumChildComponents(); ++i)
+        if (auto* child = content.getChildComponent (i);
+            child->isVisible() && (child->isTransformed() || clip.intersects (child->getBounds())))
+            paintWithin (g, *child, [&] { child->paintEntireComponent (g, false); });
+
+    content.paintOverChildren (g);
+}
+
+//==============================================================================
+// As Component::paintComponentAndChildren lays out one child's painting. No component beneath the
+// cables is opaque, so none hides another from JUCE's painting either.
+bool CabinetImage::enterChild (juce::Graphics& g, juce::Component& parent, int index, juce::Rectangle<int> parentClip)
+{
+    auto& child = *parent.getChildComponent (index);
+    if (! child.isVisible())
+        return false;
+
+    if (child.isTransformed())
     {
-        if (child == &overlay)
+        g.addTransform (child.getTransform());
+        if (! (child.isPaintingUnclipped() && ! g.isClipEmpty()) && ! g.reduceClipRegion (child.getBounds()))
+            return false;
+    }
+    else
+    {
+        if (! parentClip.intersects (child.getBounds()))
+            return false;
+        if (! child.isPaintingUnclipped() && ! g.reduceClipRegion (child.getBounds()))
+            return false;
+    }
+
+    g.setOrigin (child.getPosition());
+    return true;
+}
+
+void CabinetImage::paintChildren (juce::Graphics& g, juce::Component& parent, int first, int last)
+{
+    const auto clip = g.getClipBounds();
+    for (int i = first; i < last; ++i)
+    {
+        // Most children lie away from a small part: they cost no saving of the graphics' state.
+        if (const auto* child = parent.getChildComponent (i);
+            ! child->isVisible() || (! child->isTransformed() && ! clip.intersects (child->getBounds())))
+            continue;
+
+        const juce::Graphics::ScopedSaveState state (g);
+        if (! enterChild (g, parent, i, clip))
+            continue;
+
+        auto& child = *parent.getChildComponent (i);
+        if (auto* cached = child.getCachedComponentImage())
+            cached->paint (g);
+        else
+            paintKeeping (g, child);
+    }
+}
+
+void CabinetImage::paintKeeping (juce::Graphics& g, juce::Component& component, bool keepItsOwn)
+{
+    // Effects and translucency go through JUCE's own painting, and keep nothing.
+    if (component.getComponentEffect() != nullptr || component.getAlpha() < 1.0f)
+    {
+        component.paintEntireComponent (g, false);
+        return;
+    }
+
+    auto* panel = dynamic_cast<PanelBase*> (&component);
+    if (keepItsOwn && panel == nullptr && drift::mayShow (component))
+        keepBeneath (component);
+
+    {
+        const juce::Graphics::ScopedSaveState state (g);
+        if (panel != nullptr)
         {
-            beneathOverlay = false;
-            if (overlay.isVisible())
-                within (overlay, [&] { layer == Layer::beneath ? overlay.paintCables (g) : overlay.paintMotion (g); });
+            panel->paintFace (g);
+            keepBeneath (*panel);
+            panel->paintPrinting (g);
         }
-        else if (beneathOverlay == (layer == Layer::beneath) && child->isVisible()
-                 && (child->isTransformed() || clip.intersects (child->getBounds())))
+        else
         {
-            within (*child, [&] { child->paintEntireComponent (g, false); });
+            component.paint (g);
         }
     }
 
-    if (layer == Layer::above)
-        content.paintOverChildren (g);
+    paintChildren (g, component, 0, component.getNumChildComponents());
+
+    const juce::Graphics::ScopedSaveState state (g);
+    component.paintOverChildren (g);
+}
+
+//==============================================================================
+juce::Rectangle<int> CabinetImage::placementOf (juce::Component& component) const
+{
+    return holder.getLocalArea (&component, component.getLocalBounds().toFloat()).getSmallestIntegerContainer();
+}
+
+juce::RectangleList<int> CabinetImage::driftingAreasOf (juce::Component& part, unsigned colours) const
+{
+    juce::RectangleList<int> areas;
+    for (const auto& area : drift::areasOf (part, colours))
+        areas.add (holder.getLocalArea (&part, area.toFloat()).getSmallestIntegerContainer());
+    areas.clipTo (imageArea);
+    return areas;
+}
+
+bool CabinetImage::isShownInContent (juce::Component& component) const
+{
+    for (auto* c = &component; c != nullptr && c != &content; c = c->getParentComponent())
+        if (! c->isVisible())
+            return false;
+    return content.isVisible();
+}
+
+void CabinetImage::keepBeneath (juce::Component& part)
+{
+    // Only the animated finish drifts; a change to it draws the whole picture again.
+    if (drawing.isEmpty() || currentThemeIndex != auroraThemeIndex)
+        return;
+
+    auto& kept = beneath[&part];
+    if (const auto placed = placementOf (part); kept.part != &part || kept.placed != placed)
+    {
+        kept.part = &part;
+        kept.placed = placed;
+        kept.areas = driftingAreasOf (part, drift::all);
+        kept.kept.clear();
+        kept.pixels.clear();
+        for (const auto& area : kept.areas)
+            kept.pixels.emplace_back (juce::Image::RGB, area.getWidth(), area.getHeight(), false);
+    }
+
+    if (! kept.areas.getBounds().intersects (drawing.getBounds()))
+        return;
+
+    auto pixels = kept.pixels.begin();
+    for (const auto& area : kept.areas)
+    {
+        for (const auto& piece : drawing)
+            copyPixels (image, imageArea.getPosition(), *pixels, area.getPosition(), area.getIntersection (piece));
+        ++pixels;
+    }
+
+    auto now = kept.areas;
+    now.clipTo (drawing);
+    kept.kept.add (now);
+}
+
+void CabinetImage::repaintDrift (unsigned colours)
+{
+    // Painted afresh, the parts that show the colours are repainted as any change is.
+    if (! pictureShown)
+    {
+        std::function<void (juce::Component&)> repaintShown = [&] (juce::Component& parent)
+        {
+            for (auto* child : parent.getChildren())
+            {
+                if (! child->isVisible() || child == &overlay)
+                    continue;
+                if (drift::mayShow (*child))
+                    for (const auto& area : drift::areasOf (*child, colours))
+                        child->repaint (area);
+                repaintShown (*child);
+            }
+        };
+        repaintShown (content);
+        return;
+    }
+
+    for (auto it = beneath.begin(); it != beneath.end();)
+    {
+        auto* part = it->second.part.getComponent();
+        if (part == nullptr)
+        {
+            it = beneath.erase (it);
+            continue;
+        }
+        ++it;
+
+        if (! isShownInContent (*part))
+            continue;
+        auto area = driftingAreasOf (*part, colours);
+        if (area.isEmpty())
+            continue;
+
+        {
+            const juce::ScopedValueSetter<bool> motion (motionOnly, true);
+            for (const auto& r : area)
+                holder.repaint (r);
+        }
+        auto& due = drifted[part];
+        due.part = part;
+        due.area.add (area);
+    }
+}
+
+void CabinetImage::redrawDrifted (juce::Graphics& g, const Drifted& part)
+{
+    auto* component = part.part.getComponent();
+    juce::Array<juce::Component*> chain;
+    for (auto* c = component; c != nullptr && c != &content; c = c->getParentComponent())
+        chain.insert (0, c);
+    if (chain.isEmpty() || chain.getFirst()->getParentComponent() != &content)
+        return;
+
+    auto& kept = beneath[component];
+    const auto overlayIndex = content.getIndexOfChildComponent (&overlay);
+
+    // A control one area at a time, as stale parts are drawn: every shape's work is sized to the
+    // clip's bounds. A panel's printing at once: the areas are thin bands spread over the panel,
+    // and its printing is costly to lay out, however little of it shows.
+    std::vector<juce::RectangleList<int>> pieces;
+    if (dynamic_cast<PanelBase*> (component) != nullptr)
+        pieces.push_back (part.area);
+    else
+        for (const auto& area : part.area)
+            pieces.emplace_back (area);
+
+    for (const auto& area : pieces)
+    {
+        auto pixels = kept.pixels.begin();
+        for (const auto& keptArea : kept.areas)
+        {
+            for (const auto& piece : area)
+                copyPixels (*pixels, keptArea.getPosition(), image, imageArea.getPosition(), keptArea.getIntersection (piece));
+            ++pixels;
+        }
+
+        const juce::ScopedValueSetter<juce::RectangleList<int>> drawingPart (drawing, area);
+        const juce::Graphics::ScopedSaveState saved (g);
+        if (! g.reduceClipRegion (area))
+            continue;
+        g.addTransform (content.getTransform());
+        if (! g.reduceClipRegion (content.getBounds()))
+            continue;
+        g.setOrigin (content.getPosition());
+
+        if (content.isTransformed())
+            paintFrom (g, chain, 0);
+        else
+            paintOnward (g, chain);
+
+        paintChildren (g, content, content.getIndexOfChildComponent (chain.getFirst()) + 1, overlayIndex);
+        if (overlay.isVisible())
+            paintWithin (g, overlay, [&] { overlay.paintCables (g); });
+    }
+}
+
+// The part painted from where its drifting painting begins, over what lay beneath it, which was
+// just put back: a panel from its printing on, anything else whole.
+void CabinetImage::paintPartAgain (juce::Graphics& g, juce::Component& part)
+{
+    auto* panel = dynamic_cast<PanelBase*> (&part);
+    if (panel == nullptr)
+    {
+        paintKeeping (g, part, false);
+        return;
+    }
+
+    {
+        const juce::Graphics::ScopedSaveState printing (g);
+        panel->paintPrinting (g);
+    }
+    paintChildren (g, part, 0, part.getNumChildComponents());
+    const juce::Graphics::ScopedSaveState over (g);
+    part.paintOverChildren (g);
+}
+
+// Where no transform lies between the content and the part, straight to the part: the graphics go
+// to its coordinates and clip to where its parents show it, as their painting would have them.
+// Then back up through its parents, each painting what follows the part. The graphics end in the
+// content's coordinates.
+void CabinetImage::paintOnward (juce::Graphics& g, const juce::Array<juce::Component*>& chain)
+{
+    juce::Point<int> origin;
+    for (auto* c : chain)
+    {
+        if (! c->isVisible() || ! g.reduceClipRegion (c->getBounds() + origin))
+            return;
+        origin += c->getPosition();
+    }
+    g.setOrigin (origin);
+
+    paintPartAgain (g, *chain.getLast());
+
+    for (int level = chain.size() - 1; level > 0; --level)
+    {
+        auto& parent = *chain[level - 1];
+        g.setOrigin (-chain[level]->getPosition());
+        paintChildren (g, parent, parent.getIndexOfChildComponent (chain[level]) + 1, parent.getNumChildComponents());
+        const juce::Graphics::ScopedSaveState over (g);
+        parent.paintOverChildren (g);
+    }
+    g.setOrigin (-chain.getFirst()->getPosition());
+}
+
+// The element of the chain at the level, painted from where its drifting painting begins, then
+// what its parent paints after it; the graphics are in the parent's coordinates.
+void CabinetImage::paintFrom (juce::Graphics& g, const juce::Array<juce::Component*>& chain, int level)
+{
+    auto& node = *chain[level];
+    auto& parent = *node.getParentComponent();
+    const juce::Graphics::ScopedSaveState state (g);
+    if (! enterChild (g, parent, parent.getIndexOfChildComponent (&node), g.getClipBounds()))
+        return;
+
+    if (level == chain.size() - 1)
+    {
+        paintPartAgain (g, node);
+        return;
+    }
+
+    paintFrom (g, chain, level + 1);
+    paintChildren (g, node, node.getIndexOfChildComponent (chain[level + 1]) + 1, node.getNumChildComponents());
+    const juce::Graphics::ScopedSaveState over (g);
+    node.paintOverChildren (g);
 }
 } // namespace vexlor

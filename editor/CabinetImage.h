@@ -1,6 +1,8 @@
 #pragma once
 
 #include <juce_gui_basics/juce_gui_basics.h>
+#include <map>
+#include <vector>
 
 namespace vexlor
 {
@@ -12,6 +14,11 @@ class CableOverlay;
 // below; each paint draws again only the stale parts, copies the picture to the screen and
 // paints afresh the cables' moving layer and whatever lies above the cable layer. A FLOW tick
 // then costs the signals it moves, not the panels beneath them.
+//
+// Where the animated finish drifts its colours, the picture also keeps what lies beneath each
+// part that shows them (a panel's printing, a knob, a jack), as it was when that part's painting
+// began. A drift is then drawn by putting those pixels back and painting the part again, with
+// whatever lies over it, instead of the panels around it.
 //
 // The copy is pixel for pixel only where the holder's pixels are the screen's; at any other
 // scale of the window everything is painted afresh, as without the picture.
@@ -26,6 +33,10 @@ public:
     // the picture beneath stays as it is.
     void repaintMotion (juce::Rectangle<int> area);
 
+    // Repaints what shows any of the drifting colours given (bits of drift::Colour) beneath the
+    // cables' moving layer: only the parts of the panels and controls that draw with them.
+    void repaintDrift (unsigned colours);
+
     void paint (juce::Graphics& g) override;
     bool invalidateAll() override;
     bool invalidate (const juce::Rectangle<int>& area) override;
@@ -34,12 +45,53 @@ public:
 private:
     enum class Layer { beneath, above };
 
+    // What lay beneath a part of the cabinet that shows drifting colours, in the picture's pixels,
+    // where the part's own painting began: for a panel after its face, before its printing; for a
+    // control before anything of it.
+    struct Beneath
+    {
+        juce::Component::SafePointer<juce::Component> part;
+        juce::Rectangle<int> placed;           // the part's bounds in the holder, when the areas were taken
+        juce::RectangleList<int> areas;        // where it may show drifting colours, in the holder
+        std::vector<juce::Image> pixels;       // one for each rectangle of the areas
+        juce::RectangleList<int> kept;         // where the pixels are those beneath it now
+    };
+
+    // A part to draw again after a drift, and where.
+    struct Drifted
+    {
+        juce::Component::SafePointer<juce::Component> part;
+        juce::RectangleList<int> area; // in the holder
+    };
+
     // Where the holder's pixels are the screen's, the content's part that covers whole pixels and
     // that the holder's parent shows; empty elsewhere.
     juce::Rectangle<int> pictureArea (juce::Graphics& g) const;
     void drawStaleParts (const juce::RectangleList<int>& parts);
-    void copyToScreen (juce::Graphics& g) const;
+    void copyToScreen (juce::Graphics& g, const std::vector<juce::Rectangle<int>>& areas) const;
     void paintContent (juce::Graphics& g, Layer layer);
+
+    // JUCE's painting of a component and its children, keeping on the way what lies beneath the
+    // parts that show drifting colours (the component's own unless told not to). The graphics are
+    // in the component's coordinates.
+    void paintKeeping (juce::Graphics& g, juce::Component& component, bool keepItsOwn = true);
+    // The children from the first given up to the one before the last, as their parent paints them.
+    void paintChildren (juce::Graphics& g, juce::Component& parent, int first, int last);
+    // What the parent does before it paints one child: false where nothing of the child shows.
+    static bool enterChild (juce::Graphics& g, juce::Component& parent, int index, juce::Rectangle<int> parentClip);
+
+    // Writes down the picture's pixels beneath a part, where the part being drawn meets its areas.
+    void keepBeneath (juce::Component& part);
+    juce::Rectangle<int> placementOf (juce::Component& component) const;
+    juce::RectangleList<int> driftingAreasOf (juce::Component& part, unsigned colours) const;
+    bool isShownInContent (juce::Component& component) const;
+
+    // Puts back what lay beneath the part and paints the part again from there, with everything
+    // painted after it beneath the cables' moving layer.
+    void redrawDrifted (juce::Graphics& g, const Drifted& drifted);
+    void paintFrom (juce::Graphics& g, const juce::Array<juce::Component*>& chain, int level);
+    void paintOnward (juce::Graphics& g, const juce::Array<juce::Component*>& chain);
+    void paintPartAgain (juce::Graphics& g, juce::Component& part);
 
     juce::Component& holder;
     juce::Component& content;
@@ -48,8 +100,14 @@ private:
     juce::Image image;
     juce::Rectangle<int> imageArea;    // the holder's area the image holds
     juce::RectangleList<int> stale;    // in the holder's coordinates
+    std::vector<juce::Rectangle<int>> asked; // every repaint asked for in the holder since its last paint
     int finishStamp = -1;              // the finish the picture was drawn in
     bool motionOnly = false;           // the repaint under way leaves the picture valid
+    bool pictureShown = false;         // the last paint went through the picture
+
+    std::map<juce::Component*, Beneath> beneath;
+    std::map<juce::Component*, Drifted> drifted; // drawn again at the next paint
+    juce::RectangleList<int> drawing;  // the part of the picture being drawn, in the holder
 
     JUCE_DECLARE_NON_COPYABLE (CabinetImage)
 };

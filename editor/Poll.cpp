@@ -1,4 +1,5 @@
 #include "editor/VexlorEditor.h"
+#include "editor/CabinetImage.h"
 #include "engine/FactoryPatches.h"
 #include "generators/Morpher.h"
 #include "generators/QuickSave.h"
@@ -92,7 +93,7 @@ void VexlorEditor::timerCallback()
     if (vexlor::currentThemeIndex == vexlor::auroraThemeIndex)
     {
         vexlor::stepAurora();
-        content.repaint();
+        repaintDriftingColours();
     }
 
     if (cableOverlay.animateSignals)
@@ -221,14 +222,58 @@ void VexlorEditor::animateCableSignals()
             cableOverlay.addSignalArea (moving, visual, std::max (reachBefore, vexlor::CableOverlay::signalReach (visual)));
     }
 
+    repaintSignalAreas (moving);
+}
+
+void VexlorEditor::repaintSignalAreas (const juce::RectangleList<int>& areas)
+{
     // Where signals move over much of the cabinet, one repaint of the whole layer costs less
     // than the many pieces.
-    juce::int64 movingPixels = 0;
-    for (const auto& area : moving)
-        movingPixels += (juce::int64) area.getWidth() * area.getHeight();
-    if (3 * movingPixels > (juce::int64) cableOverlay.getWidth() * cableOverlay.getHeight())
+    juce::int64 pixels = 0;
+    for (const auto& area : areas)
+        pixels += (juce::int64) area.getWidth() * area.getHeight();
+    if (3 * pixels > (juce::int64) cableOverlay.getWidth() * cableOverlay.getHeight())
         repaintCableMotion (cableOverlay.getLocalBounds());
     else
-        for (const auto& area : moving)
+        for (const auto& area : areas)
             repaintCableMotion (area);
+}
+
+void VexlorEditor::repaintDriftingColours()
+{
+    using namespace vexlor;
+    const auto colours = drift::Colours::current();
+    const auto changed = colours.changedSince (shownDrift);
+    if (changed == 0)
+        return;
+    shownDrift = colours;
+
+    // Beneath the cables: the panels' printing and the controls that draw with the colours.
+    if (auto* picture = dynamic_cast<CabinetImage*> (zoomHolder.getCachedComponentImage()))
+        picture->repaintDrift (changed);
+    else
+        content.repaint();
+
+    // The audio signals on the cables, the drop hint of a module drag.
+    if ((changed & (drift::signalA | drift::signalB)) != 0 && cableOverlay.animateSignals)
+    {
+        juce::RectangleList<int> signals;
+        for (const auto& visual : cableOverlay.visuals)
+            if (visual.isAudio)
+                cableOverlay.addSignalArea (signals, visual, CableOverlay::signalReach (visual));
+        repaintSignalAreas (signals);
+    }
+    if ((changed & drift::accent) != 0 && cableOverlay.hintShown)
+        repaintCableMotion (cableOverlay.dropBay.getSmallestIntegerContainer().expanded (3));
+
+    // The call-outs, whose browsers and options mark their choices in the accent colour.
+    if ((changed & drift::accent) != 0)
+    {
+        for (auto* child : content.getChildren())
+            if (dynamic_cast<juce::CallOutBox*> (child) != nullptr)
+                repaintCableMotion (child->getBounds());
+        for (auto* child : getChildren())
+            if (dynamic_cast<juce::CallOutBox*> (child) != nullptr)
+                child->repaint();
+    }
 }

@@ -63,6 +63,7 @@ VexlorEditor::VexlorEditor (VexlorProcessor& owner)
     fullButton.setEnabled (window != nullptr);
 
     auto state = settings();
+    shownDrift = drift::Colours::current();
     if (state.hasProperty ("theme"))
         applyFinish (vexlor::outside::storedInteger (state.getProperty ("theme")));
     if (state.hasProperty ("cableway"))
@@ -152,6 +153,7 @@ void VexlorEditor::applyFinish (int finish)
     setTheme (finish);
     lookAndFeel.applyThemeColours();
     content.sendLookAndFeelChange();
+    shownDrift = drift::Colours::current(); // the whole picture is drawn again
 }
 
 void VexlorEditor::onHeldKnobsChanged()

@@ -282,6 +282,12 @@ private:
     // Level, activity, scope and travelling pulses of every drawn cable that has telemetry.
     void animateCableSignals();
 
+    // After a step of the animated finish: repaints what shows the drifting colours that changed
+    // since the window last showed them, and nothing when none did.
+    void repaintDriftingColours();
+    void repaintSignalAreas (const juce::RectangleList<int>& areas);
+    vexlor::drift::Colours shownDrift; // as the window shows them
+
     //==============================================================================
     // Construction steps (VexlorEditor.cpp)
     void buildToolbar();

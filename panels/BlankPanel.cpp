@@ -14,4 +14,14 @@ void BlankPanel::paintContents (juce::Graphics& g)
     strokeHexagon (g, w * 0.5f, h * 0.30f, 44.0f);
     strokeHexagon (g, w * 0.5f, h * 0.62f, 44.0f);
 }
+
+void BlankPanel::addDriftingAreas (juce::RectangleList<int>& areas, unsigned colours) const
+{
+    // The hexagons' corners with half their stroke and a pixel of anti-aliasing.
+    if ((colours & drift::accent) != 0)
+        for (const auto height : { 0.30f, 0.62f })
+            areas.add (juce::Rectangle<float> (94.0f, 94.0f)
+                           .withCentre ({ (float) getWidth() * 0.5f, (float) getHeight() * height })
+                           .getSmallestIntegerContainer());
+}
 } // namespace vexlor

@@ -12,5 +12,6 @@ public:
     ~BlankPanel() override;
 
     void paintContents (juce::Graphics& g) override;
+    void addDriftingAreas (juce::RectangleList<int>& areas, unsigned colours) const override;
 };
 } // namespace vexlor

@@ -333,20 +333,46 @@ void CableOverlay::paintCables (juce::Graphics& g)
 {
     const float scale = g.getInternalContext().getPhysicalPixelScaleFactor();
     const auto clip = g.getClipBounds();
+
+    // In the animated finish at the scale of one, where cables drew in the layer's tiles, band by
+    // band, each band from the first such place in the clip to the last. A still finish repaints
+    // too little beneath the cables to pay for the layer's drawing.
+    if (scale == 1.0f && currentThemeIndex == auroraThemeIndex)
+    {
+        const auto& layer = stillCablesLayer();
+        constexpr int tile = Layer::tile;
+        const auto area = clip.getIntersection (layer.image.getBounds());
+        for (int row = area.getY() / tile; row * tile < area.getBottom(); ++row)
+        {
+            juce::Rectangle<int> run;
+            for (int column = area.getX() / tile; column * tile < area.getRight(); ++column)
+                if (const auto inked = layer.inked[(size_t) (row * layer.columns + column)].getIntersection (area); ! inked.isEmpty())
+                    run = run.getUnion (inked);
+            if (! run.isEmpty())
+                g.drawImage (layer.image, run.getX(), run.getY(), run.getWidth(), run.getHeight(), run.getX(), run.getY(),
+                             run.getWidth(), run.getHeight());
+        }
+        return;
+    }
+
     std::vector<int> reached;
     for (int i = 0; i < visuals.size(); ++i)
         if (stillCable (i, scale).liesIn (clip))
             reached.push_back (i);
+    drawStillCables (g, reached);
+}
 
+void CableOverlay::drawStillCables (juce::Graphics& g, const std::vector<int>& cables)
+{
     const auto shadow = juce::Colours::black.withAlpha (0.26f);
-    for (const int i : reached)
+    for (const int i : cables)
         drawWithin (g, stillCables[(size_t) i].reach, [&]
         {
             g.setColour (shadow);
             g.fillPath (outlinesOf (stillCables[(size_t) i]).shadow);
         });
 
-    for (const int i : reached)
+    for (const int i : cables)
     {
         auto& still = stillCables[(size_t) i];
         drawWithin (g, still.reach, [&]
@@ -354,6 +380,48 @@ void CableOverlay::paintCables (juce::Graphics& g)
             fillCable (g, outlinesOf (still), still.start, still.end, juce::Colour (visuals.getReference (i).colour), 1.0f);
         });
     }
+}
+
+const CableOverlay::Layer& CableOverlay::stillCablesLayer()
+{
+    std::vector<std::tuple<juce::Point<float>, juce::Point<float>, juce::uint32>> cables;
+    cables.reserve ((size_t) visuals.size());
+    for (const auto& visual : visuals)
+        cables.emplace_back (visual.start, visual.end, visual.colour);
+
+    const auto size = juce::Rectangle<int> (juce::jmax (1, getWidth()), juce::jmax (1, getHeight()));
+    if (stillLayer.image.getBounds() == size && stillLayer.cables == cables)
+        return stillLayer;
+
+    stillLayer.cables = std::move (cables);
+    stillLayer.image = juce::Image (juce::Image::ARGB, size.getWidth(), size.getHeight(), true);
+    {
+        juce::Graphics g (stillLayer.image);
+        std::vector<int> all;
+        for (int i = 0; i < visuals.size(); ++i)
+        {
+            stillCable (i, 1.0f);
+            all.push_back (i);
+        }
+        drawStillCables (g, all);
+    }
+
+    constexpr int tile = Layer::tile;
+    stillLayer.columns = (size.getWidth() + tile - 1) / tile;
+    const int rows = (size.getHeight() + tile - 1) / tile;
+    stillLayer.inked.assign ((size_t) (stillLayer.columns * rows), {});
+    const juce::Image::BitmapData pixels (stillLayer.image, juce::Image::BitmapData::readOnly);
+    for (int y = 0; y < size.getHeight(); ++y)
+    {
+        const auto* line = reinterpret_cast<const juce::PixelARGB*> (pixels.getLinePointer (y));
+        for (int x = 0; x < size.getWidth(); ++x)
+            if (line[x].getAlpha() != 0)
+            {
+                auto& inked = stillLayer.inked[(size_t) ((y / tile) * stillLayer.columns + x / tile)];
+                inked = inked.isEmpty() ? juce::Rectangle<int> (x, y, 1, 1) : inked.getUnion ({ x, y, 1, 1 });
+            }
+    }
+    return stillLayer;
 }
 
 void CableOverlay::paintMotion (juce::Graphics& g)

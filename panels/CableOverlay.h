@@ -145,6 +145,20 @@ private:
 
     std::vector<StillCable> stillCables; // one for each visual
 
+    // In the animated finish at the scale of one, the cables lying still drawn once into a picture
+    // of their own, which a paint copies where they lie: a repaint of a knob under a cable costs
+    // the copy of a few pixels instead of the filling of the cable's whole outlines.
+    struct Layer
+    {
+        static constexpr int tile = 8;
+        juce::Image image;
+        std::vector<std::tuple<juce::Point<float>, juce::Point<float>, juce::uint32>> cables; // what it shows
+        std::vector<juce::Rectangle<int>> inked; // for each tile, row by row: where cables drew in it
+        int columns = 0;
+    } stillLayer;
+    const Layer& stillCablesLayer();
+    void drawStillCables (juce::Graphics& g, const std::vector<int>& cables);
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CableOverlay)
 };
 } // namespace vexlor

@@ -81,6 +81,16 @@ void ContactPlatePanel::paintContents (juce::Graphics& g)
     }
 }
 
+void ContactPlatePanel::addDriftingAreas (juce::RectangleList<int>& areas, unsigned colours) const
+{
+    PanelBase::addDriftingAreas (areas, colours);
+
+    // The pads, with half their outline and a pixel of anti-aliasing.
+    if ((colours & drift::accent) != 0)
+        for (int k = 0; k < padCount; ++k)
+            areas.add (juce::Rectangle<float> (40.0f, 40.0f).withCentre ({ padCentreX (k), padCentreY }).getSmallestIntegerContainer());
+}
+
 void ContactPlatePanel::touchAt (juce::Point<float> position, bool pressed)
 {
     const auto [x, y] = position;

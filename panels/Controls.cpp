@@ -2,6 +2,7 @@
 #include "panels/HeldKnobs.h"
 #include "panels/PanelBase.h"
 #include "panels/Theme.h"
+#include "panels/VexlorLookAndFeel.h"
 
 namespace vexlor
 {
@@ -83,8 +84,26 @@ void Jack::mouseUp (const juce::MouseEvent& e)
 
 void Jack::paint (juce::Graphics& g)
 {
-    const auto cx = (float) getWidth() / 2.0f;
+    const auto colour = signalKind == 2 ? currentTheme.gateColour : signalKind == 0 ? currentTheme.jackCvColour : juce::Colour();
 
+    // Where the jack's pixels are the picture's own, its socket is copied from the one drawn for
+    // its kind and colour.
+    auto* look = dynamic_cast<VexlorLookAndFeel*> (&getLookAndFeel());
+    if (look != nullptr && g.getInternalContext().getPhysicalPixelScaleFactor() == 1.0f)
+        g.drawImageAt (look->getControlFaces().jackSocket (getWidth(), signalKind, isOutput != 0, colour), 0, 0);
+    else
+        drawJackSocket (g, (float) getWidth() / 2.0f, signalKind, isOutput != 0, colour);
+
+    // A caption wider than the jack ("1.2V/OCT") is squeezed, down to 70 % of its width, before it
+    // is cut short with an ellipsis.
+    const auto labelHeight = juce::jmin (getHeight(), 13);
+    g.setColour (inkOnFace (currentTheme.legend));
+    g.setFont (juce::Font (9.0f));
+    g.drawFittedText (label, 0, getHeight() - labelHeight, getWidth(), labelHeight, juce::Justification::centred, 1);
+}
+
+void drawJackSocket (juce::Graphics& g, float cx, int signalKind, bool isOutput, juce::Colour colour)
+{
     if (signalKind == 1)
     {
         juce::Path nut;
@@ -96,41 +115,32 @@ void Jack::paint (juce::Graphics& g)
 
         g.setColour (juce::Colour (0xff0b0b0d));
         g.fillEllipse (cx - 7.2f, 5.8f, 14.4f, 14.4f);
-        if (isOutput != 0)
+        if (isOutput)
         {
             g.setColour (juce::Colour (0xffb9bbc2));
             g.drawEllipse (cx - 7.2f, 5.8f, 14.4f, 14.4f, 1.2f);
         }
         g.setColour (juce::Colours::black);
         g.fillEllipse (cx - 3.2f, 9.8f, 6.4f, 6.4f);
+        return;
+    }
+
+    if (isOutput)
+    {
+        g.setGradientFill ({ colour.brighter (0.35f), cx - 5.0f, 7.0f, colour.darker (0.3f), cx + 5.0f, 21.0f, true });
+        g.fillEllipse (cx - 10.0f, 3.0f, 20.0f, 20.0f);
+        g.setColour (colour.darker (0.55f));
+        g.drawEllipse (cx - 10.0f, 3.0f, 20.0f, 20.0f, 1.4f);
     }
     else
     {
-        const auto c = signalKind == 2 ? currentTheme.gateColour : currentTheme.jackCvColour;
-        if (isOutput != 0)
-        {
-            g.setGradientFill ({ c.brighter (0.35f), cx - 5.0f, 7.0f, c.darker (0.3f), cx + 5.0f, 21.0f, true });
-            g.fillEllipse (cx - 10.0f, 3.0f, 20.0f, 20.0f);
-            g.setColour (c.darker (0.55f));
-            g.drawEllipse (cx - 10.0f, 3.0f, 20.0f, 20.0f, 1.4f);
-        }
-        else
-        {
-            g.setColour (juce::Colour (0xff2a2a2e));
-            g.fillEllipse (cx - 10.0f, 3.0f, 20.0f, 20.0f);
-            g.setColour (c);
-            g.drawEllipse (cx - 10.0f, 3.0f, 20.0f, 20.0f, 2.6f);
-        }
-        g.setColour (juce::Colours::black);
-        g.fillEllipse (cx - 4.2f, 8.8f, 8.4f, 8.4f);
+        g.setColour (juce::Colour (0xff2a2a2e));
+        g.fillEllipse (cx - 10.0f, 3.0f, 20.0f, 20.0f);
+        g.setColour (colour);
+        g.drawEllipse (cx - 10.0f, 3.0f, 20.0f, 20.0f, 2.6f);
     }
-
-    // A caption wider than the jack ("1.2V/OCT") is squeezed, down to 70 % of its width, before it
-    // is cut short with an ellipsis.
-    const auto labelHeight = juce::jmin (getHeight(), 13);
-    g.setColour (inkOnFace (currentTheme.legend));
-    g.setFont (juce::Font (9.0f));
-    g.drawFittedText (label, 0, getHeight() - labelHeight, getWidth(), labelHeight, juce::Justification::centred, 1);
+    g.setColour (juce::Colours::black);
+    g.fillEllipse (cx - 4.2f, 8.8f, 8.4f, 8.4f);
 }
 
 //==============================================================================

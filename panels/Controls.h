@@ -37,6 +37,7 @@ public:
     juce::Point<int> getSocketPoint() const noexcept { return { getWidth() / 2, 13 }; }
 
     static constexpr int width = 34, height = 40;
+    static constexpr int socketHeight = 26; // the socket lies above, the label below
 
     CableHost* const host;
     const int moduleIndex;  // the module's index in the module graph
@@ -201,6 +202,10 @@ public:
     juce::Colour colour { 0xffd8402e };
     float level = 0.0f;
 };
+
+// A jack's socket, centred on x, after its signal kind: a hexagonal nut for audio, a round one in
+// the colour given for control voltage and gates, ringed for an output.
+void drawJackSocket (juce::Graphics& g, float cx, int signalKind, bool isOutput, juce::Colour colour);
 
 // The text of a knob's scale value: short enough for the 22-pixel boxes around the knob.
 juce::String formatKnobValue (float value);

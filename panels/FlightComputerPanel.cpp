@@ -93,6 +93,16 @@ void FlightComputerPanel::paintContents (juce::Graphics& g)
     g.drawText ("CLICK A SLOT TO CHOOSE ITS PATCH", 8, 336, w - 16, 10, juce::Justification::centred, true);
 }
 
+void FlightComputerPanel::addDriftingAreas (juce::RectangleList<int>& areas, unsigned colours) const
+{
+    PanelBase::addDriftingAreas (areas, colours);
+
+    // The lit slot in the accent colour, the others in the detail colour.
+    if ((colours & (drift::detail | drift::accent)) != 0)
+        for (int i = 0; i < slotCount; ++i)
+            areas.add (slotSquare (i).expanded (2.0f).getSmallestIntegerContainer());
+}
+
 void FlightComputerPanel::mouseDown (const juce::MouseEvent& e)
 {
     if (slotCallback)

@@ -21,6 +21,7 @@ public:
 
     void resized() override;
     void paintContents (juce::Graphics& g) override;
+    void addDriftingAreas (juce::RectangleList<int>& areas, unsigned colours) const override;
     void mouseDown (const juce::MouseEvent& e) override;
 
     // A click on a program slot, with the slot's index; set by the editor.

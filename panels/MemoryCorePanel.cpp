@@ -112,6 +112,15 @@ void MemoryCorePanel::paintContents (juce::Graphics& g)
     g.drawText ("LOOP OUT / TRIGGERS", 180, 280, 200, 8, juce::Justification::centredLeft, true);
 }
 
+void MemoryCorePanel::addDriftingAreas (juce::RectangleList<int>& areas, unsigned colours) const
+{
+    PanelBase::addDriftingAreas (areas, colours);
+
+    // The strip's outline and quarter lines, and the play position while not recording.
+    if ((colours & (drift::detail | drift::accent)) != 0)
+        areas.add (takeStripArea);
+}
+
 void MemoryCorePanel::update (const MemoryCore& looper)
 {
     const auto position = looper.loopPosition.load();

@@ -18,6 +18,7 @@ public:
 
     void resized() override;
     void paintContents (juce::Graphics& g) override;
+    void addDriftingAreas (juce::RectangleList<int>& areas, unsigned colours) const override;
 
     // Follows the module's play position, note count and recording switch; called by the poll.
     void update (const MemoryCore& module);

@@ -66,6 +66,20 @@ void OrbitPanel::paintContents (juce::Graphics& g)
     }
 }
 
+void OrbitPanel::addDriftingAreas (juce::RectangleList<int>& areas, unsigned colours) const
+{
+    PanelBase::addDriftingAreas (areas, colours);
+
+    // The ring, 184 pixels across: its square less the square well inside it.
+    if ((colours & drift::detail) != 0)
+    {
+        const auto ring = juce::Rectangle<int> (278, 134, 184, 184);
+        juce::RectangleList<int> band (ring.expanded (2));
+        band.subtract (ring.withSizeKeepingCentre (124, 124));
+        areas.add (band);
+    }
+}
+
 void OrbitPanel::update (const Orbit& module)
 {
     track.showStage (module.currentStep.load());

@@ -136,6 +136,12 @@ juce::Rectangle<int> PanelBase::getPresetButtonBounds() const
 
 void PanelBase::paint (juce::Graphics& g)
 {
+    paintFace (g);
+    paintPrinting (g);
+}
+
+void PanelBase::paintFace (juce::Graphics& g)
+{
     const auto w = (float) getWidth(), h = (float) getHeight();
     const auto& t = currentTheme;
 
@@ -168,8 +174,8 @@ void PanelBase::paint (juce::Graphics& g)
     if (title.isNotEmpty())
     {
         drawTitleLine (g);
-        drawPresetButton (g);
 
+        // The badge lies at the foot, apart from the preset button, which the printing draws.
         if (showMakerBadge)
         {
             g.setColour (inkOnFace (t.legend));
@@ -177,8 +183,44 @@ void PanelBase::paint (juce::Graphics& g)
             g.drawText (makerName, 0, getHeight() - 13, getWidth(), 8, juce::Justification::centred, true);
         }
     }
+}
 
+namespace
+{
+// The panel whose printing is being painted: its section boxes are written down as they are drawn.
+PanelBase* printingPanel = nullptr;
+} // namespace
+
+void PanelBase::paintPrinting (juce::Graphics& g)
+{
+    if (title.isNotEmpty())
+        drawPresetButton (g);
+
+    // A painting of the whole panel draws every box; one of a part draws those it meets.
+    if (g.getClipBounds().contains (getLocalBounds()))
+        sections.clear();
+    const juce::ScopedValueSetter<PanelBase*> printing (printingPanel, this);
     paintContents (g);
+}
+
+void PanelBase::addDriftingAreas (juce::RectangleList<int>& areas, unsigned colours) const
+{
+    if ((colours & drift::detail) == 0)
+        return;
+
+    // Half the outline's width and a pixel of anti-aliasing around the button; three pixels
+    // around a box's edge hold its outline with its rounded corners (drawSection).
+    if (const auto button = getPresetButtonBounds(); ! button.isEmpty())
+        areas.add (button.expanded (2));
+    for (const auto& box : sections)
+        areas.add (outlineBand (box, 3));
+}
+
+juce::RectangleList<int> PanelBase::outlineBand (juce::Rectangle<int> box, int reach)
+{
+    juce::RectangleList<int> band (box.expanded (reach));
+    band.subtract (box.reduced (reach));
+    return band;
 }
 
 void PanelBase::drawFaceImage (juce::Graphics& g)
@@ -339,6 +381,10 @@ void PanelBase::mouseUp (const juce::MouseEvent& e)
 
 void PanelBase::drawSection (juce::Graphics& g, juce::Rectangle<int> box, const juce::String& caption)
 {
+    if (printingPanel != nullptr && std::find (printingPanel->sections.begin(), printingPanel->sections.end(), box)
+                                        == printingPanel->sections.end())
+        printingPanel->sections.push_back (box);
+
     // The outline and its rounded corners lie within three pixels of the box's edge: an area
     // wholly inside or outside that band does not need its stroke made.
     const auto clip = g.getClipBounds();

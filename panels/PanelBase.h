@@ -1,5 +1,6 @@
 #pragma once
 
+#include "panels/Drift.h"
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <functional>
 
@@ -23,7 +24,13 @@ public:
     juce::String presetName { "Custom" };
     bool showMakerBadge = true;
 
+    // paint draws the face, then the printing over it.
     void paint (juce::Graphics& g) override;
+    // The face, the header's title line and the maker badge: what no finish's drift changes.
+    void paintFace (juce::Graphics& g);
+    // The preset button, then the panel's own printing (paintContents).
+    void paintPrinting (juce::Graphics& g);
+
     void mouseMove (const juce::MouseEvent& e) override;
     void mouseExit (const juce::MouseEvent& e) override;
     void mouseDown (const juce::MouseEvent& e) override;
@@ -50,6 +57,15 @@ public:
     // A captioned section box: the outline in the detail colour, the caption on a tab at its top.
     static void drawSection (juce::Graphics& g, juce::Rectangle<int> box, const juce::String& caption);
 
+    // Adds where the panel's printing (its controls aside) draws with any of the drifting colours
+    // (bits of drift::Colour), in panel pixels: here the preset button and the outlines of the
+    // section boxes its last painting drew, both in the detail colour. A panel that prints more
+    // in them adds that.
+    virtual void addDriftingAreas (juce::RectangleList<int>& areas, unsigned colours) const;
+
+    // The band within the reach of a rectangle's outline, inside and out.
+    static juce::RectangleList<int> outlineBand (juce::Rectangle<int> box, int reach);
+
     static constexpr int headerHeight = 38;
 
 private:
@@ -61,6 +77,7 @@ private:
 
     juce::Image faceImage;
     int faceStamp = -1;
+    std::vector<juce::Rectangle<int>> sections; // drawn by the last painting of the printing
     bool dragging = false;
     bool presetHover = false;
     juce::String title, subtitle, bayLabel;

@@ -18,6 +18,7 @@ public:
 
     void resized() override;
     void paintContents (juce::Graphics& g) override;
+    void addDriftingAreas (juce::RectangleList<int>& areas, unsigned colours) const override;
 
     // Follows the sources the module published; called by the editor's poll.
     void update (const VectorField& module);

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "panels/ControlFaces.h"
 #include <juce_gui_basics/juce_gui_basics.h>
 
 namespace vexlor
 {
 // The program's look-and-feel: the JUCE widgets' colours from the current finish, and every rotary
-// knob drawn in the instrument's own style. It also makes DejaVu Sans the default sans-serif face,
+// knob drawn in the instrument's own style, from faces it keeps for the sizes and colours drawn
+// lately. It also makes DejaVu Sans the default sans-serif face,
 // process-wide, because JUCE on Linux has no font fallback and the panels draw arrows and triangles.
 class VexlorLookAndFeel : public juce::LookAndFeel_V4
 {
@@ -32,6 +34,11 @@ public:
     // they keep the size they have at zoom 1, where their text is legible.
     bool shouldPopupMenuScaleWithTargetComponent (const juce::PopupMenu::Options& options) override;
     juce::Font getSliderPopupFont (juce::Slider& slider) override;
+
+    ControlFaces& getControlFaces() noexcept { return controlFaces; }
+
+private:
+    ControlFaces controlFaces;
 };
 
 // The knob cap colour a "caprole" selects: 1 to 3 the derived cap colours, 4 the gate colour,

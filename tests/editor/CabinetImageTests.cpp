@@ -145,3 +145,62 @@ TEST_F (CabinetPicture, theWindowShowsWhatAFreshPaintingShowsAfterEveryKindOfCha
     }
     saveSnapshot (e, "cabinet-picture-after-changes");
 }
+
+TEST_F (CabinetPicture, overTicksOfTheAnimatedFinishTheWindowShowsAFreshPaintingAndIdleTicksRepaintOnlyWhatDrifts)
+{
+    // The sidebar's program computer marks its slots in drifting colours too.
+    state().setProperty ("sysOpen", true, nullptr);
+    auto& e = openPlaying();
+    e.applyFinish (auroraThemeIndex);
+    ASSERT_EQ (stalePixels(), 0) << "in Aurora";
+
+    // Playing, with FLOW on, at the zoom it opened at and at 1 (where knobs draw their faces from
+    // pictures of them); each check follows several ticks, so a part left undrawn has drifted far.
+    juce::MidiBuffer midi;
+    for (const auto zoom : { e.getZoom(), 1.0 })
+    {
+        e.setZoom (zoom);
+        for (int tick = 1; tick <= 13; ++tick)
+        {
+            play (midi, 3);
+            e.timerCallback();
+            if (tick == 1 || tick % 4 == 0)
+            {
+                EXPECT_EQ (stalePixels(), 0) << "zoom " << zoom << ", tick " << tick;
+            }
+        }
+    }
+
+    // Idle, with FLOW off: a tick repaints the controls and what the panels print in the drifting
+    // colours, never a panel's header, and a small part of the cabinet (the most when the detail
+    // colour moves: the knobs' whole scales and the sections' outlines).
+    toolbarButton ("FLOW").triggerClick();
+    pumpMessages();
+    e.timerCallback();
+    window->paintFrame();
+    const auto titles = [&]
+    {
+        juce::RectangleList<int> area;
+        for (auto* child : e.getContent().getChildren())
+            if (auto* panel = dynamic_cast<PanelBase*> (child); panel != nullptr && panel->isVisible() && panel->getTitle().isNotEmpty())
+                area.add (e.getLocalArea (panel, juce::Rectangle<int> (22, 12, 120, 12)));
+        return area;
+    }();
+    ASSERT_FALSE (titles.isEmpty());
+
+    juce::int64 cabinet = 0;
+    for (const auto& area : shownArea())
+        cabinet += (juce::int64) area.getWidth() * area.getHeight();
+    int repainting = 0;
+    for (int tick = 1; tick <= 24; ++tick)
+    {
+        e.timerCallback();
+        const auto pixels = window->paintFrame();
+        repainting += pixels > 0 ? 1 : 0;
+        EXPECT_LT (pixels * 4, cabinet) << "tick " << tick;
+        EXPECT_FALSE (window->lastPainted().intersects (titles)) << "tick " << tick;
+    }
+    EXPECT_GT (repainting, 12) << "most ticks drift some colour by a step";
+    EXPECT_EQ (stalePixels(), 0) << "idle";
+    saveSnapshot (e, "cabinet-picture-aurora");
+}

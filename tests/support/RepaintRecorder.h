@@ -67,6 +67,7 @@ public:
         auto region = stale.areas;
         stale.areas.clear();
         region.clipTo (component.getLocalBounds());
+        painted = region;
         if (region.isEmpty())
             return 0;
 
@@ -85,10 +86,14 @@ public:
 
     const juce::Image& getScreen() const noexcept { return screen; }
 
+    // What the last frame painted.
+    const juce::RectangleList<int>& lastPainted() const noexcept { return painted; }
+
 private:
     juce::Component& component;
     RepaintRecorder stale; // the areas asked for; painting goes through paintEntireComponent
     juce::Image screen;
+    juce::RectangleList<int> painted;
 
     JUCE_DECLARE_NON_COPYABLE (PeerStandIn)
 };

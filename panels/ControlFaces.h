@@ -1,0 +1,84 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+#include <functional>
+#include <map>
+#include <tuple>
+
+namespace vexlor
+{
+// Where a rotary knob drawn in a box lies: its centre and the radius of its scale, 2 pixels in
+// from the box's shorter side.
+struct KnobDial
+{
+    KnobDial (int x, int y, int width, int height);
+
+    float cx = 0.0f, cy = 0.0f; // the centre
+    float r = 0.0f;             // the scale's outer radius
+    float capRadius() const noexcept { return 0.8f * r; }
+    float bossRadius() const noexcept { return 0.46f * r; }
+
+    // What lies beneath the cap: the scale's ticks from the start to the end angle (radians
+    // clockwise from twelve o'clock) and the cap's soft shadow.
+    void drawBeneathCap (juce::Graphics& g, float startAngle, float endAngle) const;
+    // The cap in the colour given, with its gloss and its centre boss.
+    void drawCap (juce::Graphics& g, juce::Colour cap) const;
+    // The pointer at the angle, dark on a light cap and white on a dark one.
+    void drawPointer (juce::Graphics& g, float angle, juce::Colour cap) const;
+
+    // The square of the cap, its outline and its pointer, in the box's coordinates, rounded out.
+    juce::Rectangle<int> capArea() const;
+    // All the pointer at the angle draws, rounded out.
+    juce::Rectangle<int> pointerArea (float angle) const;
+};
+
+// The pictures the controls are drawn from where their pixels are the picture's own: a knob's
+// face (everything but its pointer) for its size, angles and colours, its pointer for its angle,
+// a jack's socket for its kind and colour. Each is drawn once and copied as often as it is
+// painted; what stayed unused longest makes way.
+class ControlFaces
+{
+public:
+    // The face of a knob in a box of this size, at the box's origin.
+    const juce::Image& knobFace (int width, int height, float startAngle, float endAngle, juce::Colour cap);
+
+    // The pointer of a knob in a box of this size, at the origin returned, in the box's coordinates.
+    const juce::Image& knobPointer (int width, int height, float angle, juce::Colour cap, juce::Point<int>& origin);
+
+    // The socket of a jack of this width (all of it but the label), at the jack's origin.
+    const juce::Image& jackSocket (int width, int signalKind, bool isOutput, juce::Colour colour);
+
+private:
+    struct Picture
+    {
+        juce::Image image;
+        juce::Point<int> origin;
+        juce::uint64 lastUse = 0;
+    };
+    template <typename Key>
+    using Pictures = std::map<Key, Picture>;
+
+    // The picture kept for the key, drawn when it is not kept: the drawing is given an image of the
+    // size asked for (cleared or not) and sets the origin.
+    template <typename Key>
+    Picture& find (Pictures<Key>& kept, size_t capacity, const Key& key, juce::Rectangle<int> size,
+                   const std::function<void (Picture&)>& draw);
+
+    // The cap of one size and gloss drawn in black and in white. Each of its pixels is a linear
+    // blend of the cap colour's channels (brighter and darker scale them, gradients and alpha
+    // blend them), so the cap in any colour is a blend of the two.
+    struct CapPair
+    {
+        juce::Image dark, light;
+    };
+    const CapPair& capPair (int width, int height, float gloss);
+
+    using BoxKey = std::tuple<int, int, float, float, juce::uint32>;
+    Pictures<std::tuple<int, int, float, float, juce::uint32, juce::uint32, float>> faces;
+    Pictures<BoxKey> beneathCaps;
+    Pictures<std::tuple<int, int, float, bool>> pointers;
+    Pictures<std::tuple<int, int, bool, juce::uint32>> sockets;
+    std::map<std::tuple<int, int, float>, CapPair> capPairs;
+    juce::uint64 uses = 0;
+};
+} // namespace vexlor
