@@ -534,8 +534,21 @@ void CabinetImage::redrawDrifted (juce::Graphics& g, const Drifted& part)
             paintOnward (g, chain);
 
         paintChildren (g, content, content.getIndexOfChildComponent (chain.getFirst()) + 1, overlayIndex);
-        if (overlay.isVisible())
-            paintWithin (g, overlay, [&] { overlay.paintCables (g); });
+        if (! overlay.isVisible())
+            continue;
+
+        // Untransformed, the still cables go straight into the picture's pixels, only where they lie.
+        if (! content.isTransformed() && ! overlay.isTransformed())
+        {
+            const auto offset = content.getPosition() + overlay.getPosition();
+            auto within = area;
+            within.clipTo (content.getBounds());
+            within.clipTo (overlay.getBounds() + content.getPosition());
+            within.offsetAll (-offset);
+            if (overlay.blendStillCables (image, offset - imageArea.getPosition(), within))
+                continue;
+        }
+        paintWithin (g, overlay, [&] { overlay.paintCables (g); });
     }
 }
 

@@ -362,6 +362,34 @@ void CableOverlay::paintCables (juce::Graphics& g)
     drawStillCables (g, reached);
 }
 
+// Each pixel as the renderer copies an image at full opacity: the layer's pixel blended over the
+// picture's. Pixels the cables left clear are never touched.
+bool CableOverlay::blendStillCables (juce::Image& picture, juce::Point<int> origin, const juce::RectangleList<int>& area)
+{
+    if (currentThemeIndex != auroraThemeIndex || picture.getFormat() != juce::Image::RGB)
+        return false;
+
+    const auto& layer = stillCablesLayer();
+    const auto reach = layer.image.getBounds().getIntersection (picture.getBounds() - origin);
+    const juce::Image::BitmapData source (layer.image, juce::Image::BitmapData::readOnly);
+    juce::Image::BitmapData target (picture, juce::Image::BitmapData::readWrite);
+    for (const auto& rectangle : area)
+    {
+        const auto r = rectangle.getIntersection (reach);
+        for (int y = r.getY(); y < r.getBottom(); ++y)
+        {
+            const auto* from = reinterpret_cast<const juce::PixelARGB*> (source.getLinePointer (y));
+            auto* to = target.getLinePointer (y + origin.y);
+            const auto* run = layer.runs.data() + layer.rowRuns[(size_t) y];
+            const auto* last = layer.runs.data() + layer.rowRuns[(size_t) y + 1];
+            for (; run != last && run->first < r.getRight(); ++run)
+                for (int x = juce::jmax (run->first, r.getX()), end = juce::jmin (run->second, r.getRight()); x < end; ++x)
+                    reinterpret_cast<juce::PixelRGB*> (to + (x + origin.x) * target.pixelStride)->blend (from[x]);
+        }
+    }
+    return true;
+}
+
 void CableOverlay::drawStillCables (juce::Graphics& g, const std::vector<int>& cables)
 {
     const auto shadow = juce::Colours::black.withAlpha (0.26f);
@@ -410,17 +438,25 @@ const CableOverlay::Layer& CableOverlay::stillCablesLayer()
     stillLayer.columns = (size.getWidth() + tile - 1) / tile;
     const int rows = (size.getHeight() + tile - 1) / tile;
     stillLayer.inked.assign ((size_t) (stillLayer.columns * rows), {});
+    stillLayer.runs.clear();
+    stillLayer.rowRuns.assign ((size_t) size.getHeight() + 1, 0);
     const juce::Image::BitmapData pixels (stillLayer.image, juce::Image::BitmapData::readOnly);
     for (int y = 0; y < size.getHeight(); ++y)
     {
+        stillLayer.rowRuns[(size_t) y] = stillLayer.runs.size();
         const auto* line = reinterpret_cast<const juce::PixelARGB*> (pixels.getLinePointer (y));
         for (int x = 0; x < size.getWidth(); ++x)
             if (line[x].getAlpha() != 0)
             {
                 auto& inked = stillLayer.inked[(size_t) ((y / tile) * stillLayer.columns + x / tile)];
                 inked = inked.isEmpty() ? juce::Rectangle<int> (x, y, 1, 1) : inked.getUnion ({ x, y, 1, 1 });
+                if (stillLayer.runs.size() > stillLayer.rowRuns[(size_t) y] && stillLayer.runs.back().second == x)
+                    ++stillLayer.runs.back().second;
+                else
+                    stillLayer.runs.emplace_back (x, x + 1);
             }
     }
+    stillLayer.rowRuns.back() = stillLayer.runs.size();
     return stillLayer;
 }
 
