@@ -1,6 +1,7 @@
 #include "panels/CableOverlay.h"
 #include "engine/ModuleGraph.h"
 #include "panels/Theme.h"
+#include <cstring>
 
 namespace vexlor
 {
@@ -362,32 +363,29 @@ void CableOverlay::paintCables (juce::Graphics& g)
     drawStillCables (g, reached);
 }
 
-// Each pixel as the renderer copies an image at full opacity: the layer's pixel blended over the
-// picture's. Pixels the cables left clear are never touched.
-bool CableOverlay::blendStillCables (juce::Image& picture, juce::Point<int> origin, const juce::RectangleList<int>& area)
+juce::Image CableOverlay::stillCablesWithin (juce::Rectangle<int> area)
 {
-    if (currentThemeIndex != auroraThemeIndex || picture.getFormat() != juce::Image::RGB)
-        return false;
+    if (currentThemeIndex != auroraThemeIndex)
+        return {};
 
+    // Nothing where no tile the area meets holds ink.
     const auto& layer = stillCablesLayer();
-    const auto reach = layer.image.getBounds().getIntersection (picture.getBounds() - origin);
+    const auto r = area.getIntersection (layer.image.getBounds());
+    constexpr int tile = Layer::tile;
+    bool any = false;
+    for (int row = r.getY() / tile; ! r.isEmpty() && row <= (r.getBottom() - 1) / tile && ! any; ++row)
+        for (int column = r.getX() / tile; column <= (r.getRight() - 1) / tile && ! any; ++column)
+            any = layer.inked[(size_t) (row * layer.columns + column)].intersects (r);
+    if (! any)
+        return {};
+
+    juce::Image within (juce::Image::ARGB, area.getWidth(), area.getHeight(), true);
     const juce::Image::BitmapData source (layer.image, juce::Image::BitmapData::readOnly);
-    juce::Image::BitmapData target (picture, juce::Image::BitmapData::readWrite);
-    for (const auto& rectangle : area)
-    {
-        const auto r = rectangle.getIntersection (reach);
-        for (int y = r.getY(); y < r.getBottom(); ++y)
-        {
-            const auto* from = reinterpret_cast<const juce::PixelARGB*> (source.getLinePointer (y));
-            auto* to = target.getLinePointer (y + origin.y);
-            const auto* run = layer.runs.data() + layer.rowRuns[(size_t) y];
-            const auto* last = layer.runs.data() + layer.rowRuns[(size_t) y + 1];
-            for (; run != last && run->first < r.getRight(); ++run)
-                for (int x = juce::jmax (run->first, r.getX()), end = juce::jmin (run->second, r.getRight()); x < end; ++x)
-                    reinterpret_cast<juce::PixelRGB*> (to + (x + origin.x) * target.pixelStride)->blend (from[x]);
-        }
-    }
-    return true;
+    juce::Image::BitmapData target (within, juce::Image::BitmapData::writeOnly);
+    for (int y = r.getY(); y < r.getBottom(); ++y)
+        std::memcpy (target.getPixelPointer (r.getX() - area.getX(), y - area.getY()), source.getPixelPointer (r.getX(), y),
+                     (size_t) r.getWidth() * sizeof (juce::PixelARGB));
+    return within;
 }
 
 void CableOverlay::drawStillCables (juce::Graphics& g, const std::vector<int>& cables)
@@ -422,6 +420,7 @@ const CableOverlay::Layer& CableOverlay::stillCablesLayer()
         return stillLayer;
 
     stillLayer.cables = std::move (cables);
+    ++stillLayer.stamp;
     stillLayer.image = juce::Image (juce::Image::ARGB, size.getWidth(), size.getHeight(), true);
     {
         juce::Graphics g (stillLayer.image);
@@ -438,25 +437,17 @@ const CableOverlay::Layer& CableOverlay::stillCablesLayer()
     stillLayer.columns = (size.getWidth() + tile - 1) / tile;
     const int rows = (size.getHeight() + tile - 1) / tile;
     stillLayer.inked.assign ((size_t) (stillLayer.columns * rows), {});
-    stillLayer.runs.clear();
-    stillLayer.rowRuns.assign ((size_t) size.getHeight() + 1, 0);
     const juce::Image::BitmapData pixels (stillLayer.image, juce::Image::BitmapData::readOnly);
     for (int y = 0; y < size.getHeight(); ++y)
     {
-        stillLayer.rowRuns[(size_t) y] = stillLayer.runs.size();
         const auto* line = reinterpret_cast<const juce::PixelARGB*> (pixels.getLinePointer (y));
         for (int x = 0; x < size.getWidth(); ++x)
             if (line[x].getAlpha() != 0)
             {
                 auto& inked = stillLayer.inked[(size_t) ((y / tile) * stillLayer.columns + x / tile)];
                 inked = inked.isEmpty() ? juce::Rectangle<int> (x, y, 1, 1) : inked.getUnion ({ x, y, 1, 1 });
-                if (stillLayer.runs.size() > stillLayer.rowRuns[(size_t) y] && stillLayer.runs.back().second == x)
-                    ++stillLayer.runs.back().second;
-                else
-                    stillLayer.runs.emplace_back (x, x + 1);
             }
     }
-    stillLayer.rowRuns.back() = stillLayer.runs.size();
     return stillLayer;
 }
 
