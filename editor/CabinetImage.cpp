@@ -1,4 +1,5 @@
 #include "editor/CabinetImage.h"
+#include "editor/ImageLayers.h"
 #include "panels/CableOverlay.h"
 #include "panels/Drift.h"
 #include "panels/PanelBase.h"
@@ -135,9 +136,11 @@ void CabinetImage::paint (juce::Graphics& g)
         drawStaleParts (due);
     }
 
-    // The drifted parts, each from what lay beneath it; where that was not kept, as stale areas.
+    // The drifted parts, each from what lay beneath it (a control of images alone straight into the
+    // picture's pixels); where that was not kept, as stale areas.
     juce::RectangleList<int> notKept;
     std::unique_ptr<juce::Graphics> redrawing;
+    const auto cablesStamp = drifted.empty() || ! overlay.isVisible() ? -2 : overlay.stillCablesStamp();
     for (const auto& [key, part] : std::exchange (drifted, {}))
     {
         auto* component = part.part.getComponent();
@@ -146,6 +149,8 @@ void CabinetImage::paint (juce::Graphics& g)
                           && found->second.placed == placementOf (*component)
                           && std::all_of (part.area.begin(), part.area.end(),
                                           [&] (const auto& r) { return found->second.kept.containsRectangle (r); });
+        if (kept && composeDrifted (part, cablesStamp))
+            continue;
         if (kept)
         {
             if (redrawing == nullptr)
@@ -153,7 +158,7 @@ void CabinetImage::paint (juce::Graphics& g)
                 redrawing = std::make_unique<juce::Graphics> (image);
                 redrawing->setOrigin (-imageArea.getPosition());
             }
-            redrawDrifted (*redrawing, part);
+            redrawDrifted (*redrawing, part, cablesStamp);
         }
         else
         {
@@ -487,7 +492,7 @@ void CabinetImage::repaintDrift (unsigned colours)
     }
 }
 
-void CabinetImage::redrawDrifted (juce::Graphics& g, const Drifted& part)
+void CabinetImage::redrawDrifted (juce::Graphics& g, const Drifted& part, int cablesStamp)
 {
     auto* component = part.part.getComponent();
     juce::Array<juce::Component*> chain;
@@ -534,9 +539,141 @@ void CabinetImage::redrawDrifted (juce::Graphics& g, const Drifted& part)
             paintOnward (g, chain);
 
         paintChildren (g, content, content.getIndexOfChildComponent (chain.getFirst()) + 1, overlayIndex);
-        if (overlay.isVisible())
-            paintWithin (g, overlay, [&] { overlay.paintCables (g); });
+        if (! overlay.isVisible())
+            continue;
+
+        // Untransformed, the still cables go straight into the picture's pixels.
+        if (blendKeptCables (kept, area, cablesStamp))
+            continue;
+        paintWithin (g, overlay, [&] { overlay.paintCables (g); });
     }
+}
+
+bool CabinetImage::composeDrifted (const Drifted& part, int cablesStamp)
+{
+    auto* component = part.part.getComponent();
+    if (component == nullptr || dynamic_cast<PanelBase*> (component) != nullptr || content.isTransformed()
+        || overlay.isTransformed() || image.getFormat() != juce::Image::RGB || currentThemeIndex != auroraThemeIndex)
+        return false;
+
+    juce::Array<juce::Component*> chain;
+    for (auto* c = component; c != nullptr && c != &content; c = c->getParentComponent())
+        chain.insert (0, c);
+    if (chain.getFirst()->getParentComponent() != &content)
+        return false;
+
+    // Where the part shows, as its parents clip it; its origin in the holder.
+    auto clip = part.area.getBounds().getIntersection (content.getBounds()).getIntersection (imageArea);
+    auto origin = content.getPosition();
+    for (auto* c : chain)
+    {
+        if (! c->isVisible() || c->isTransformed() || c->isPaintingUnclipped() || c->getComponentEffect() != nullptr
+            || c->getAlpha() < 1.0f)
+            return false;
+        clip = clip.getIntersection (c->getBounds() + origin);
+        origin += c->getPosition();
+    }
+
+    // Anything painted over the part by a sibling or a child is painted by the renderer.
+    const auto coversClip = [&] (juce::Component& parent, int from, int to, juce::Point<int> parentOrigin)
+    {
+        for (int i = from; i < to; ++i)
+            if (auto* child = parent.getChildComponent (i);
+                child->isVisible() && (child->isTransformed() || clip.intersects (child->getBounds() + parentOrigin)))
+                return true;
+        return false;
+    };
+    if (coversClip (*component, 0, component->getNumChildComponents(), origin))
+        return false;
+
+    // What the part and its parents lay over it there, in the picture's coordinates.
+    ImageLayers layers (clip - imageArea.getPosition());
+    {
+        juce::Graphics g (layers);
+        g.setOrigin (origin - imageArea.getPosition());
+        {
+            const juce::Graphics::ScopedSaveState state (g);
+            component->paint (g);
+        }
+        {
+            const juce::Graphics::ScopedSaveState state (g);
+            component->paintOverChildren (g);
+        }
+        for (int level = chain.size() - 1; level > 0; --level)
+        {
+            auto& parent = *chain[level - 1];
+            origin -= chain[level]->getPosition();
+            if (coversClip (parent, parent.getIndexOfChildComponent (chain[level]) + 1, parent.getNumChildComponents(), origin))
+                return false;
+            g.setOrigin (-chain[level]->getPosition());
+            const juce::Graphics::ScopedSaveState over (g);
+            parent.paintOverChildren (g);
+        }
+    }
+    if (! layers.onlyImages()
+        || coversClip (content, content.getIndexOfChildComponent (chain.getFirst()) + 1, content.getIndexOfChildComponent (&overlay),
+                       content.getPosition()))
+        return false;
+
+    // What lay beneath, the part's layers over it, area by area; the still cables over them.
+    auto& kept = beneath[component];
+    if (overlay.isVisible() && ! cablesKeptFor (kept, part.area, cablesStamp))
+        return false;
+
+    juce::Image::BitmapData picture (image, juce::Image::BitmapData::readWrite);
+    for (const auto& area : part.area)
+    {
+        for (size_t i = 0; i < kept.pixels.size(); ++i)
+        {
+            const auto keptArea = kept.areas.getRectangle ((int) i);
+            const auto piece = keptArea.getIntersection (area).getIntersection (imageArea);
+            if (piece.isEmpty())
+                continue;
+
+            copyPixels (kept.pixels[i], keptArea.getPosition(), image, imageArea.getPosition(), piece);
+            layers.blendInto (picture, piece.getIntersection (clip) - imageArea.getPosition());
+        }
+    }
+    if (overlay.isVisible())
+        blendKeptCables (kept, part.area, cablesStamp);
+    return true;
+}
+
+bool CabinetImage::cablesKeptFor (Beneath& kept, const juce::RectangleList<int>& area, int cablesStamp)
+{
+    // The overlay's picture of them holds what the overlay paints, where it lies in the content.
+    const auto lying = content.getBounds().getIntersection (overlay.getBounds() + content.getPosition());
+    if (content.isTransformed() || overlay.isTransformed() || currentThemeIndex != auroraThemeIndex
+        || ! std::all_of (area.begin(), area.end(), [&] (const auto& r) { return lying.contains (r.getIntersection (imageArea)); }))
+        return false;
+
+    if (kept.cablesStamp != cablesStamp)
+    {
+        kept.cablesStamp = cablesStamp;
+        kept.cables.clear();
+        const auto cablesAt = content.getPosition() + overlay.getPosition();
+        for (const auto& keptArea : kept.areas)
+            kept.cables.push_back (overlay.stillCablesWithin (keptArea - cablesAt));
+    }
+    return true;
+}
+
+bool CabinetImage::blendKeptCables (Beneath& kept, const juce::RectangleList<int>& area, int cablesStamp)
+{
+    if (! cablesKeptFor (kept, area, cablesStamp))
+        return false;
+
+    juce::Image::BitmapData picture (image, juce::Image::BitmapData::readWrite);
+    for (size_t i = 0; i < kept.cables.size(); ++i)
+        if (const auto& cables = kept.cables[i]; cables.isValid())
+        {
+            const auto keptArea = kept.areas.getRectangle ((int) i);
+            for (const auto& r : area)
+                if (const auto piece = keptArea.getIntersection (r).getIntersection (imageArea); ! piece.isEmpty())
+                    ImageLayers::blend (picture, cables, keptArea.getPosition() - imageArea.getPosition(),
+                                        piece - imageArea.getPosition());
+        }
+    return true;
 }
 
 // The part painted from where its drifting painting begins, over what lay beneath it, which was

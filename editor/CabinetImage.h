@@ -54,6 +54,10 @@ private:
         juce::Rectangle<int> placed;           // the part's bounds in the holder, when the areas were taken
         juce::RectangleList<int> areas;        // where it may show drifting colours, in the holder
         std::vector<juce::Image> pixels;       // one for each rectangle of the areas
+        // For each rectangle of the areas, the still cables over it where the part is composed
+        // straight into the picture (invalid where none lie), as they were at the stamp.
+        std::vector<juce::Image> cables;
+        int cablesStamp = -1;
         juce::RectangleList<int> kept;         // where the pixels are those beneath it now
     };
 
@@ -88,7 +92,16 @@ private:
 
     // Puts back what lay beneath the part and paints the part again from there, with everything
     // painted after it beneath the cables' moving layer.
-    void redrawDrifted (juce::Graphics& g, const Drifted& drifted);
+    void redrawDrifted (juce::Graphics& g, const Drifted& drifted, int cablesStamp);
+    // The same for a control whose painting over its areas is images at whole pixels, with nothing
+    // but the still cables over it there: blended straight into the picture. False, having changed
+    // nothing, for any other.
+    bool composeDrifted (const Drifted& drifted, int cablesStamp);
+    // Blends the still cables over the part's areas within the area given, from the copy of them
+    // kept with what lay beneath the part (taken anew when the cables were drawn anew since).
+    // False, having drawn nothing, where the overlay's picture of them does not serve.
+    bool blendKeptCables (Beneath& kept, const juce::RectangleList<int>& area, int cablesStamp);
+    bool cablesKeptFor (Beneath& kept, const juce::RectangleList<int>& area, int cablesStamp);
     void paintFrom (juce::Graphics& g, const juce::Array<juce::Component*>& chain, int level);
     void paintOnward (juce::Graphics& g, const juce::Array<juce::Component*>& chain);
     void paintPartAgain (juce::Graphics& g, juce::Component& part);

@@ -1,6 +1,7 @@
 #include "panels/CableOverlay.h"
 #include "engine/ModuleGraph.h"
 #include "panels/Theme.h"
+#include <cstring>
 
 namespace vexlor
 {
@@ -362,6 +363,31 @@ void CableOverlay::paintCables (juce::Graphics& g)
     drawStillCables (g, reached);
 }
 
+juce::Image CableOverlay::stillCablesWithin (juce::Rectangle<int> area)
+{
+    if (currentThemeIndex != auroraThemeIndex)
+        return {};
+
+    // Nothing where no tile the area meets holds ink.
+    const auto& layer = stillCablesLayer();
+    const auto r = area.getIntersection (layer.image.getBounds());
+    constexpr int tile = Layer::tile;
+    bool any = false;
+    for (int row = r.getY() / tile; ! r.isEmpty() && row <= (r.getBottom() - 1) / tile && ! any; ++row)
+        for (int column = r.getX() / tile; column <= (r.getRight() - 1) / tile && ! any; ++column)
+            any = layer.inked[(size_t) (row * layer.columns + column)].intersects (r);
+    if (! any)
+        return {};
+
+    juce::Image within (juce::Image::ARGB, area.getWidth(), area.getHeight(), true);
+    const juce::Image::BitmapData source (layer.image, juce::Image::BitmapData::readOnly);
+    juce::Image::BitmapData target (within, juce::Image::BitmapData::writeOnly);
+    for (int y = r.getY(); y < r.getBottom(); ++y)
+        std::memcpy (target.getPixelPointer (r.getX() - area.getX(), y - area.getY()), source.getPixelPointer (r.getX(), y),
+                     (size_t) r.getWidth() * sizeof (juce::PixelARGB));
+    return within;
+}
+
 void CableOverlay::drawStillCables (juce::Graphics& g, const std::vector<int>& cables)
 {
     const auto shadow = juce::Colours::black.withAlpha (0.26f);
@@ -394,6 +420,7 @@ const CableOverlay::Layer& CableOverlay::stillCablesLayer()
         return stillLayer;
 
     stillLayer.cables = std::move (cables);
+    ++stillLayer.stamp;
     stillLayer.image = juce::Image (juce::Image::ARGB, size.getWidth(), size.getHeight(), true);
     {
         juce::Graphics g (stillLayer.image);

@@ -71,6 +71,13 @@ public:
     // only that layer afresh when nothing else changed.
     void paint (juce::Graphics& g) override;
     void paintCables (juce::Graphics& g);
+    // In the animated finish, the cables lying still within an area (in the overlay's coordinates)
+    // as an ARGB image of the area's size, which, blended over a picture in the screen's pixels,
+    // lays them there as paintCables would at the scale of one, pixel for pixel. An invalid image
+    // where no cable lies there, and in any other finish.
+    juce::Image stillCablesWithin (juce::Rectangle<int> area);
+    // Changes whenever the still cables are drawn anew.
+    int stillCablesStamp() { return stillCablesLayer().stamp; }
     // The signals while FLOW is on, the cable being dragged and the drop hint.
     void paintMotion (juce::Graphics& g);
 
@@ -155,6 +162,7 @@ private:
         std::vector<std::tuple<juce::Point<float>, juce::Point<float>, juce::uint32>> cables; // what it shows
         std::vector<juce::Rectangle<int>> inked; // for each tile, row by row: where cables drew in it
         int columns = 0;
+        int stamp = 0; // counts the drawings
     } stillLayer;
     const Layer& stillCablesLayer();
     void drawStillCables (juce::Graphics& g, const std::vector<int>& cables);

@@ -1,5 +1,6 @@
 #include "panels/PanelBase.h"
 #include "panels/Theme.h"
+#include <array>
 
 namespace vexlor
 {
@@ -115,6 +116,68 @@ void drawGridBands (juce::Graphics& g, int w, int h)
         g.fillRect ((float) x, 4.0f, 1.0f, fh - 8.0f);
     }
 }
+
+// A section's outline: its edges 1.2 pixels wide on the box's edges, its corners rounded by 4.
+constexpr float outlineThickness = 1.2f, outlineCorner = 4.0f;
+
+// A corner of the outline, with its bit of the edges, lies within the square from a pixel outside
+// the box's corner to 5 inside it.
+constexpr int cornerSquare = 6;
+
+// The four corners of an outline in the colour given (top-left, top-right, bottom-left,
+// bottom-right), cut from the outline of a box just large enough to hold them apart; drawn again
+// when the colour changes.
+const std::array<juce::Image, 4>& outlineCorners (juce::Colour colour) // on the message thread
+{
+    static std::array<juce::Image, 4> corners;
+    static juce::uint32 drawnIn = 0;
+    if (corners[0].isNull() || drawnIn != colour.getARGB())
+    {
+        constexpr int box = 2 * cornerSquare, size = box + 2;
+        juce::Image outline (juce::Image::ARGB, size, size, true);
+        {
+            juce::Graphics g (outline);
+            g.setColour (colour);
+            g.drawRoundedRectangle (1.0f, 1.0f, (float) box, (float) box, outlineCorner, outlineThickness);
+        }
+        constexpr int last = size - cornerSquare;
+        const juce::Point<int> origins[] = { { 0, 0 }, { last, 0 }, { 0, last }, { last, last } };
+        for (size_t i = 0; i < corners.size(); ++i)
+            corners[i] = outline.getClippedImage ({ origins[i].x, origins[i].y, cornerSquare, cornerSquare }).createCopy();
+        drawnIn = colour.getARGB();
+    }
+    return corners;
+}
+
+// Where a panel's pixels are the screen's, the outline is laid from its corners and four strips,
+// which costs a fraction of stroking its path: every section's outline is drawn again when the
+// animated finish drifts the detail colour.
+void drawOutline (juce::Graphics& g, juce::Rectangle<int> box, juce::Colour colour)
+{
+    constexpr int inside = cornerSquare - 1;
+    if (g.getInternalContext().getPhysicalPixelScaleFactor() != 1.0f || box.getWidth() < 2 * cornerSquare
+        || box.getHeight() < 2 * cornerSquare)
+    {
+        g.setColour (colour);
+        g.drawRoundedRectangle (box.toFloat(), outlineCorner, outlineThickness);
+        return;
+    }
+
+    const auto& corners = outlineCorners (colour);
+    g.setColour (colour);
+    const auto half = outlineThickness / 2.0f;
+    const auto x = (float) box.getX(), y = (float) box.getY(), right = (float) box.getRight(), bottom = (float) box.getBottom();
+    const auto across = (float) (box.getWidth() - 2 * inside), down = (float) (box.getHeight() - 2 * inside);
+    g.fillRect (x + (float) inside, y - half, across, outlineThickness);
+    g.fillRect (x + (float) inside, bottom - half, across, outlineThickness);
+    g.fillRect (x - half, y + (float) inside, outlineThickness, down);
+    g.fillRect (right - half, y + (float) inside, outlineThickness, down);
+
+    g.drawImageAt (corners[0], box.getX() - 1, box.getY() - 1);
+    g.drawImageAt (corners[1], box.getRight() - inside, box.getY() - 1);
+    g.drawImageAt (corners[2], box.getX() - 1, box.getBottom() - inside);
+    g.drawImageAt (corners[3], box.getRight() - inside, box.getBottom() - inside);
+}
 } // namespace
 
 PanelBase::PanelBase (const juce::String& titleText, const juce::String& subtitleText, const juce::String& bayText)
@@ -208,12 +271,13 @@ void PanelBase::addDriftingAreas (juce::RectangleList<int>& areas, unsigned colo
     if ((colours & drift::detail) == 0)
         return;
 
-    // Half the outline's width and a pixel of anti-aliasing around the button; three pixels
-    // around a box's edge hold its outline with its rounded corners (drawSection).
+    // Half the outline's width and a pixel of anti-aliasing around the button. A box's outline
+    // (drawSection) inks the pixel on either side of its edges; its corners, rounded by 4 pixels,
+    // come no nearer the box's middle than 2 pixels in from both edges.
     if (const auto button = getPresetButtonBounds(); ! button.isEmpty())
         areas.add (button.expanded (2));
     for (const auto& box : sections)
-        areas.add (outlineBand (box, 3));
+        areas.add (outlineBand (box, 2));
 }
 
 juce::RectangleList<int> PanelBase::outlineBand (juce::Rectangle<int> box, int reach)
@@ -385,14 +449,11 @@ void PanelBase::drawSection (juce::Graphics& g, juce::Rectangle<int> box, const 
                                         == printingPanel->sections.end())
         printingPanel->sections.push_back (box);
 
-    // The outline and its rounded corners lie within three pixels of the box's edge: an area
-    // wholly inside or outside that band does not need its stroke made.
+    // The outline and its rounded corners lie within two pixels of the box's edge: an area
+    // wholly inside or outside that band does not need it drawn.
     const auto clip = g.getClipBounds();
-    if (box.expanded (3).intersects (clip) && ! box.reduced (3).contains (clip))
-    {
-        g.setColour (currentTheme.detail);
-        g.drawRoundedRectangle (box.toFloat(), 4.0f, 1.2f);
-    }
+    if (box.expanded (2).intersects (clip) && ! box.reduced (2).contains (clip))
+        drawOutline (g, box, currentTheme.detail);
 
     if (caption.isEmpty())
         return;

@@ -173,7 +173,11 @@ TEST_F (CabinetPicture, overTicksOfTheAnimatedFinishTheWindowShowsAFreshPainting
 
     // Idle, with FLOW off: a tick repaints the controls and what the panels print in the drifting
     // colours, never a panel's header, and a small part of the cabinet (the most when the detail
-    // colour moves: the knobs' whole scales and the sections' outlines).
+    // colour moves: the knobs' whole scales and the sections' outlines). A held small knob wears
+    // its ring over its cap, so it cannot be laid into the picture from images alone.
+    auto* held = find<MiniKnob> ([] (MiniKnob& k) { return k.isShowing(); });
+    ASSERT_NE (held, nullptr);
+    setKnobFree (held->paramId, false);
     toolbarButton ("FLOW").triggerClick();
     pumpMessages();
     e.timerCallback();
@@ -203,4 +207,5 @@ TEST_F (CabinetPicture, overTicksOfTheAnimatedFinishTheWindowShowsAFreshPainting
     EXPECT_GT (repainting, 12) << "most ticks drift some colour by a step";
     EXPECT_EQ (stalePixels(), 0) << "idle";
     saveSnapshot (e, "cabinet-picture-aurora");
+    setKnobFree (held->paramId, true);
 }

@@ -1,0 +1,116 @@
+#include "editor/ImageLayers.h"
+#include <gtest/gtest.h>
+#include <functional>
+
+using namespace vexlor;
+
+namespace
+{
+// An opaque picture and images of every kind of pixel: clear, opaque and in between, premultiplied.
+juce::Image noise (juce::Image::PixelFormat format, int width, int height, juce::Random& random)
+{
+    juce::Image image (format, width, height, true);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+        {
+            const auto kind = random.nextInt (4);
+            const auto alpha = format == juce::Image::RGB || kind == 1 ? 255 : kind == 0 ? 0 : random.nextInt (256);
+            image.setPixelAt (x, y, juce::Colour ((juce::uint8) random.nextInt (256), (juce::uint8) random.nextInt (256),
+                                                  (juce::uint8) random.nextInt (256), (juce::uint8) alpha));
+        }
+    return image;
+}
+
+using Painting = std::function<void (juce::Graphics&)>;
+
+// What the painting lays over the area, clipped to it, as the recorder takes it in.
+std::unique_ptr<ImageLayers> record (juce::Rectangle<int> area, const Painting& paint)
+{
+    auto layers = std::make_unique<ImageLayers> (area);
+    juce::Graphics g (*layers);
+    paint (g);
+    return layers;
+}
+} // namespace
+
+TEST (ImageLayers, blendsImagesIntoThePicturePixelForPixelAsTheRendererDrawsThem)
+{
+    juce::Random random (31);
+    const auto picture = noise (juce::Image::RGB, 64, 48, random);
+    const auto first = noise (juce::Image::ARGB, 30, 20, random), second = noise (juce::Image::ARGB, 12, 40, random);
+    const juce::Rectangle<int> area (5, 6, 40, 30);
+
+    // Shifted by an origin and a whole-pixel transform, in a saved state, through a clip, and with
+    // drawing that lies outside the area.
+    const Painting paint = [&] (juce::Graphics& g)
+    {
+        g.setOrigin ({ 2, 1 });
+        g.drawImageAt (first, 1, 3);
+        g.fillRect (50, 40, 6, 5);
+        g.drawText ("far away", 0, 38, 60, 9, juce::Justification::left);
+        const juce::Graphics::ScopedSaveState state (g);
+        g.addTransform (juce::AffineTransform::translation (3.0f, -2.0f));
+        g.reduceClipRegion (0, 0, 30, 26);
+        g.drawImageAt (second, 20, 4);
+    };
+
+    const auto layers = record (area, paint);
+    ASSERT_TRUE (layers->onlyImages());
+    ASSERT_EQ (layers->getLayers().size(), 2u);
+
+    auto blended = picture.createCopy();
+    {
+        juce::Image::BitmapData pixels (blended, juce::Image::BitmapData::readWrite);
+        layers->blendInto (pixels, area);
+    }
+
+    auto rendered = picture.createCopy();
+    {
+        juce::Graphics g (rendered);
+        g.reduceClipRegion (area);
+        paint (g);
+    }
+
+    for (int y = 0; y < picture.getHeight(); ++y)
+        for (int x = 0; x < picture.getWidth(); ++x)
+            ASSERT_EQ (blended.getPixelAt (x, y).getARGB(), rendered.getPixelAt (x, y).getARGB()) << x << ", " << y;
+}
+
+TEST (ImageLayers, anythingButAnOpaqueImageAtWholePixelsWithinTheAreaIsLeftToTheRenderer)
+{
+    juce::Random random (7);
+    const auto image = noise (juce::Image::ARGB, 10, 10, random);
+    const auto opaque = noise (juce::Image::RGB, 10, 10, random);
+
+    const struct
+    {
+        const char* what;
+        Painting paint;
+    } cases[] = {
+        { "a rectangle", [] (juce::Graphics& g) { g.fillRect (2, 2, 4, 4); } },
+        { "a shape", [] (juce::Graphics& g) { g.fillEllipse (10.0f, 10.0f, 6.0f, 6.0f); } },
+        { "a line", [] (juce::Graphics& g) { g.drawLine (0.0f, 0.0f, 30.0f, 30.0f); } },
+        { "text", [] (juce::Graphics& g) { g.drawText ("7", 4, 4, 20, 10, juce::Justification::left); } },
+        { "an image between pixels", [&] (juce::Graphics& g) { g.drawImageTransformed (image, juce::AffineTransform::translation (2.5f, 3.0f)); } },
+        { "an image scaled", [&] (juce::Graphics& g) { g.drawImageTransformed (image, juce::AffineTransform::scale (1.5f)); } },
+        { "an image at half opacity", [&] (juce::Graphics& g) { g.setOpacity (0.5f); g.drawImageAt (image, 2, 2); } },
+        { "an image of no alpha", [&] (juce::Graphics& g) { g.drawImageAt (opaque, 2, 2); } },
+        { "an image through its alpha", [&] (juce::Graphics& g) { g.drawImageAt (image, 2, 2, true); } },
+        { "a clip of a path", [&] (juce::Graphics& g)
+          {
+              juce::Path p;
+              p.addEllipse (0.0f, 0.0f, 20.0f, 20.0f);
+              g.reduceClipRegion (p);
+              g.drawImageAt (image, 2, 2);
+          } },
+        { "a layer of opacity", [&] (juce::Graphics& g)
+          {
+              g.beginTransparencyLayer (0.5f);
+              g.drawImageAt (image, 2, 2);
+              g.endTransparencyLayer();
+          } },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_FALSE (record ({ 0, 0, 24, 24 }, c.paint)->onlyImages()) << c.what;
+}
