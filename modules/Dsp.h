@@ -15,10 +15,16 @@ namespace vexlor::dsp
 {
 constexpr float twoPi = 6.2831855f;
 
-// Coefficient of a one-pole smoother that covers about 63 % of a step in the given time.
+// Coefficient of a one-pole smoother that covers about 63 % of a step in the given time, for a
+// follower in double precision, and for one in float.
+inline double preciseOnePoleCoefficient (double sampleRate, double seconds) noexcept
+{
+    return 1.0 - std::exp (-1.0 / (sampleRate * seconds));
+}
+
 inline float onePoleCoefficient (double sampleRate, double seconds) noexcept
 {
-    return (float) (1.0 - std::exp (-1.0 / (sampleRate * seconds)));
+    return (float) preciseOnePoleCoefficient (sampleRate, seconds);
 }
 
 // x held within lowest and highest, a NaN at lowest. juce::jlimit lets a NaN through, and a NaN
@@ -194,7 +200,7 @@ struct SettlingGlide
     // Prepare time: following over about `seconds`; the first target after it is taken at once.
     void reset (double sampleRate, double seconds, double tolerance) noexcept
     {
-        coefficient = 1.0 - std::exp (-1.0 / (sampleRate * seconds));
+        coefficient = preciseOnePoleCoefficient (sampleRate, seconds);
         closeEnough = tolerance;
         started = false;
     }

@@ -71,7 +71,7 @@ void TimeRift::prepare (double newSampleRate, int maximumBlockSize)
     }
 
     modPhase = 0.0;
-    timeSmoothing = 1.0 - std::exp (-1.0 / (newSampleRate * 0.08));
+    timeSmoothing = dsp::preciseOnePoleCoefficient (newSampleRate, 0.08);
     quietSamples = lines[0].samples.mask + 1;
     for (auto* glide : { &feedbackGlide, &crossFeedGlide, &wetGlide, &depthGlide })
         glide->reset();
