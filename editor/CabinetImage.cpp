@@ -495,10 +495,8 @@ void CabinetImage::repaintDrift (unsigned colours)
 void CabinetImage::redrawDrifted (juce::Graphics& g, const Drifted& part, int cablesStamp)
 {
     auto* component = part.part.getComponent();
-    juce::Array<juce::Component*> chain;
-    for (auto* c = component; c != nullptr && c != &content; c = c->getParentComponent())
-        chain.insert (0, c);
-    if (chain.isEmpty() || chain.getFirst()->getParentComponent() != &content)
+    const auto chain = chainTo (component);
+    if (chain.isEmpty())
         return;
 
     auto& kept = beneath[component];
@@ -516,13 +514,8 @@ void CabinetImage::redrawDrifted (juce::Graphics& g, const Drifted& part, int ca
 
     for (const auto& area : pieces)
     {
-        auto pixels = kept.pixels.begin();
-        for (const auto& keptArea : kept.areas)
-        {
-            for (const auto& piece : area)
-                copyPixels (*pixels, keptArea.getPosition(), image, imageArea.getPosition(), keptArea.getIntersection (piece));
-            ++pixels;
-        }
+        for (const auto& piece : area)
+            putBack (kept, piece);
 
         const juce::ScopedValueSetter<juce::RectangleList<int>> drawingPart (drawing, area);
         const juce::Graphics::ScopedSaveState saved (g);
@@ -543,8 +536,11 @@ void CabinetImage::redrawDrifted (juce::Graphics& g, const Drifted& part, int ca
             continue;
 
         // Untransformed, the still cables go straight into the picture's pixels.
-        if (blendKeptCables (kept, area, cablesStamp))
+        if (cablesKeptFor (kept, area, cablesStamp))
+        {
+            blendKeptCables (kept, area);
             continue;
+        }
         paintWithin (g, overlay, [&] { overlay.paintCables (g); });
     }
 }
@@ -556,10 +552,8 @@ bool CabinetImage::composeDrifted (const Drifted& part, int cablesStamp)
         || overlay.isTransformed() || image.getFormat() != juce::Image::RGB || currentThemeIndex != auroraThemeIndex)
         return false;
 
-    juce::Array<juce::Component*> chain;
-    for (auto* c = component; c != nullptr && c != &content; c = c->getParentComponent())
-        chain.insert (0, c);
-    if (chain.getFirst()->getParentComponent() != &content)
+    const auto chain = chainTo (component);
+    if (chain.isEmpty())
         return false;
 
     // Where the part shows, as its parents clip it; its origin in the holder.
@@ -620,22 +614,17 @@ bool CabinetImage::composeDrifted (const Drifted& part, int cablesStamp)
     if (overlay.isVisible() && ! cablesKeptFor (kept, part.area, cablesStamp))
         return false;
 
-    juce::Image::BitmapData picture (image, juce::Image::BitmapData::readWrite);
-    for (const auto& area : part.area)
     {
-        for (size_t i = 0; i < kept.pixels.size(); ++i)
+        juce::Image::BitmapData picture (image, juce::Image::BitmapData::readWrite);
+        for (const auto& area : part.area)
         {
-            const auto keptArea = kept.areas.getRectangle ((int) i);
-            const auto piece = keptArea.getIntersection (area).getIntersection (imageArea);
-            if (piece.isEmpty())
-                continue;
-
-            copyPixels (kept.pixels[i], keptArea.getPosition(), image, imageArea.getPosition(), piece);
+            const auto piece = area.getIntersection (imageArea);
+            putBack (kept, piece);
             layers.blendInto (picture, piece.getIntersection (clip) - imageArea.getPosition());
         }
     }
     if (overlay.isVisible())
-        blendKeptCables (kept, part.area, cablesStamp);
+        blendKeptCables (kept, part.area);
     return true;
 }
 
@@ -658,11 +647,8 @@ bool CabinetImage::cablesKeptFor (Beneath& kept, const juce::RectangleList<int>&
     return true;
 }
 
-bool CabinetImage::blendKeptCables (Beneath& kept, const juce::RectangleList<int>& area, int cablesStamp)
+void CabinetImage::blendKeptCables (const Beneath& kept, const juce::RectangleList<int>& area)
 {
-    if (! cablesKeptFor (kept, area, cablesStamp))
-        return false;
-
     juce::Image::BitmapData picture (image, juce::Image::BitmapData::readWrite);
     for (size_t i = 0; i < kept.cables.size(); ++i)
         if (const auto& cables = kept.cables[i]; cables.isValid())
@@ -673,7 +659,23 @@ bool CabinetImage::blendKeptCables (Beneath& kept, const juce::RectangleList<int
                     ImageLayers::blend (picture, cables, keptArea.getPosition() - imageArea.getPosition(),
                                         piece - imageArea.getPosition());
         }
-    return true;
+}
+
+void CabinetImage::putBack (const Beneath& kept, juce::Rectangle<int> area)
+{
+    auto pixels = kept.pixels.begin();
+    for (const auto& keptArea : kept.areas)
+        copyPixels (*pixels++, keptArea.getPosition(), image, imageArea.getPosition(), keptArea.getIntersection (area));
+}
+
+juce::Array<juce::Component*> CabinetImage::chainTo (juce::Component* part) const
+{
+    juce::Array<juce::Component*> chain;
+    for (auto* c = part; c != nullptr && c != &content; c = c->getParentComponent())
+        chain.insert (0, c);
+    if (chain.isEmpty() || chain.getFirst()->getParentComponent() != &content)
+        chain.clear();
+    return chain;
 }
 
 // The part painted from where its drifting painting begins, over what lay beneath it, which was

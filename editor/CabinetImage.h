@@ -97,11 +97,17 @@ private:
     // but the still cables over it there: blended straight into the picture. False, having changed
     // nothing, for any other.
     bool composeDrifted (const Drifted& drifted, int cablesStamp);
-    // Blends the still cables over the part's areas within the area given, from the copy of them
-    // kept with what lay beneath the part (taken anew when the cables were drawn anew since).
-    // False, having drawn nothing, where the overlay's picture of them does not serve.
-    bool blendKeptCables (Beneath& kept, const juce::RectangleList<int>& area, int cablesStamp);
+    // Whether the still cables over the part within the area can be blended from a copy of them
+    // kept with what lay beneath it (taken anew when the cables were drawn anew since the stamp):
+    // where the overlay's picture of them serves.
     bool cablesKeptFor (Beneath& kept, const juce::RectangleList<int>& area, int cablesStamp);
+    // Blends that copy over the picture within the area.
+    void blendKeptCables (const Beneath& kept, const juce::RectangleList<int>& area);
+    // Puts back what lay beneath the part within the area, in the holder's coordinates.
+    void putBack (const Beneath& kept, juce::Rectangle<int> area);
+    // The part and its parents below the content, the content's child first; empty where the part
+    // does not lie in the content.
+    juce::Array<juce::Component*> chainTo (juce::Component* part) const;
     void paintFrom (juce::Graphics& g, const juce::Array<juce::Component*>& chain, int level);
     void paintOnward (juce::Graphics& g, const juce::Array<juce::Component*>& chain);
     void paintPartAgain (juce::Graphics& g, juce::Component& part);
