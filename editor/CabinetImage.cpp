@@ -118,7 +118,7 @@ void CabinetImage::paint (juce::Graphics& g)
     if (! image.isValid() || area != imageArea || finishStamp != themeChangeCounter)
     {
         if (image.getBounds() != area.withZeroOrigin())
-            image = juce::Image (juce::Image::RGB, area.getWidth(), area.getHeight(), false);
+            image = juce::Image (juce::Image::ARGB, area.getWidth(), area.getHeight(), false);
         imageArea = area;
         finishStamp = themeChangeCounter;
         stale = area;
@@ -193,6 +193,8 @@ void CabinetImage::copyToScreen (juce::Graphics& g, const std::vector<juce::Rect
 {
     constexpr int tile = 64;
     const auto area = g.getClipBounds().getIntersection (imageArea);
+    if (ImageLayers::copyOpaque (g, image, imageArea.getPosition(), area))
+        return;
     const auto copy = [&] (juce::Rectangle<int> run)
     {
         const juce::Graphics::ScopedSaveState saved (g);
@@ -425,7 +427,7 @@ void CabinetImage::keepBeneath (juce::Component& part)
         kept.kept.clear();
         kept.pixels.clear();
         for (const auto& area : kept.areas)
-            kept.pixels.emplace_back (juce::Image::RGB, area.getWidth(), area.getHeight(), false);
+            kept.pixels.emplace_back (image.getFormat(), area.getWidth(), area.getHeight(), false);
     }
 
     if (! kept.areas.getBounds().intersects (drawing.getBounds()))
@@ -549,7 +551,7 @@ bool CabinetImage::composeDrifted (const Drifted& part, int cablesStamp)
 {
     auto* component = part.part.getComponent();
     if (component == nullptr || dynamic_cast<PanelBase*> (component) != nullptr || content.isTransformed()
-        || overlay.isTransformed() || image.getFormat() != juce::Image::RGB || currentThemeIndex != auroraThemeIndex)
+        || overlay.isTransformed() || image.getFormat() != juce::Image::ARGB || currentThemeIndex != auroraThemeIndex)
         return false;
 
     const auto chain = chainTo (component);

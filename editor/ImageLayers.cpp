@@ -1,7 +1,29 @@
 #include "editor/ImageLayers.h"
+#include "panels/ControlFaces.h"
+#include <cstring>
 
 namespace vexlor
 {
+namespace
+{
+// JUCE's software renderer copies an image through an edge table of its clip, blending every
+// pixel as if it might be clear. Its current state (its target, its clip, its transform) is the
+// renderer's own; read from here, an opaque picture can go straight into its pixels.
+class SoftwareRendererState : private juce::LowLevelGraphicsSoftwareRenderer
+{
+public:
+    using State = juce::RenderingHelpers::SoftwareRendererSavedState;
+    using ClipList = juce::RenderingHelpers::ClipRegions<State>::RectangleListRegion;
+
+    // Null where the graphics draw through another renderer.
+    static State* of (juce::Graphics& g)
+    {
+        auto* renderer = dynamic_cast<juce::LowLevelGraphicsSoftwareRenderer*> (&g.getInternalContext());
+        return renderer != nullptr ? &*(renderer->*(&SoftwareRendererState::stack)) : nullptr;
+    }
+};
+} // namespace
+
 ImageLayers::ImageLayers (juce::Rectangle<int> area)
 {
     states.push_back ({ {}, area, juce::FillType (juce::Colours::black), juce::Font() });
@@ -124,25 +146,56 @@ void ImageLayers::blendInto (juce::Image::BitmapData& picture, juce::Rectangle<i
 void ImageLayers::blend (juce::Image::BitmapData& picture, const juce::Image& image, juce::Point<int> position,
                          juce::Rectangle<int> area)
 {
-    jassert (picture.pixelFormat == juce::Image::RGB && image.getFormat() == juce::Image::ARGB);
+    jassert (picture.pixelFormat == juce::Image::ARGB && image.getFormat() == juce::Image::ARGB);
     const auto r = area.getIntersection (image.getBounds() + position);
     if (r.isEmpty())
         return;
 
-    // Each pixel blended over the picture's; one of nothing leaves it and an opaque one replaces
-    // it, as the blend comes out for them.
+    // Each pixel blended over the picture's, whatever its alpha: the blend leaves the picture's
+    // pixel under one of nothing and replaces it under an opaque one.
     const juce::Image::BitmapData source (image, r.getX() - position.x, r.getY() - position.y, r.getWidth(), r.getHeight());
     for (int row = 0; row < r.getHeight(); ++row)
+        blendRow (reinterpret_cast<juce::PixelARGB*> (picture.getPixelPointer (r.getX(), r.getY() + row)),
+                  reinterpret_cast<const juce::PixelARGB*> (source.getLinePointer (row)), r.getWidth());
+}
+
+bool ImageLayers::copyOpaque (juce::Graphics& g, const juce::Image& picture, juce::Point<int> origin, juce::Rectangle<int> area)
+{
+    auto* state = SoftwareRendererState::of (g);
+    if (state == nullptr || picture.getFormat() != juce::Image::ARGB)
+        return false;
+    if (state->clip == nullptr)
+        return true;
+    const auto* clip = dynamic_cast<const SoftwareRendererState::ClipList*> (state->clip.get());
+    const auto format = state->image.getFormat();
+    if (clip == nullptr || ! state->transform.isOnlyTranslated || (format != juce::Image::ARGB && format != juce::Image::RGB))
+        return false;
+
+    // Opaque pixels blend to themselves: each row is copied as it is, or without its alpha.
+    const auto shift = state->transform.offset;
+    const auto shown = area.getIntersection (picture.getBounds() + origin) + shift;
+    const juce::Image::BitmapData source (picture, juce::Image::BitmapData::readOnly);
+    for (const auto& r : clip->clip)
     {
-        const auto* from = reinterpret_cast<const juce::PixelARGB*> (source.getLinePointer (row));
-        auto* to = reinterpret_cast<juce::PixelRGB*> (picture.getPixelPointer (r.getX(), r.getY() + row));
-        for (int x = 0; x < r.getWidth(); ++x)
+        const auto piece = r.getIntersection (shown).getIntersection (state->image.getBounds());
+        if (piece.isEmpty())
+            continue;
+        juce::Image::BitmapData target (state->image, piece.getX(), piece.getY(), piece.getWidth(), piece.getHeight(),
+                                        juce::Image::BitmapData::writeOnly);
+        const auto from = piece.getPosition() - shift - origin;
+        for (int y = 0; y < piece.getHeight(); ++y)
         {
-            if (const auto pixel = from[x]; pixel.getAlpha() == 255)
-                to[x].set (pixel);
-            else if (pixel.getNativeARGB() != 0)
-                to[x].blend (pixel);
+            const auto* in = reinterpret_cast<const juce::PixelARGB*> (source.getPixelPointer (from.x, from.y + y));
+            if (format == juce::Image::ARGB)
+            {
+                std::memcpy (target.getLinePointer (y), in, (size_t) piece.getWidth() * sizeof (juce::PixelARGB));
+                continue;
+            }
+            auto* out = reinterpret_cast<juce::PixelRGB*> (target.getLinePointer (y));
+            for (int x = 0; x < piece.getWidth(); ++x)
+                out[x].set (in[x]);
         }
     }
+    return true;
 }
 } // namespace vexlor

@@ -30,10 +30,16 @@ public:
     // Blends the layers over the picture within the area given, as the software renderer draws them.
     void blendInto (juce::Image::BitmapData& picture, juce::Rectangle<int> area) const;
 
-    // Blends an ARGB image with its top-left pixel at the position over an RGB picture within the
-    // area, as the software renderer blits it at full opacity.
+    // Blends an ARGB image with its top-left pixel at the position over an opaque ARGB picture
+    // within the area, as the software renderer blits it at full opacity.
     static void blend (juce::Image::BitmapData& picture, const juce::Image& image, juce::Point<int> position,
                        juce::Rectangle<int> area);
+
+    // Copies the area of an opaque ARGB picture, whose top-left pixel lies at the origin in the
+    // graphics' coordinates, where the graphics' clip lets it, as drawing it would: straight into
+    // JUCE's software renderer's pixels where it draws at whole pixels through a clip of
+    // rectangles. False, having copied nothing, where the graphics are not drawn that way.
+    static bool copyOpaque (juce::Graphics& g, const juce::Image& picture, juce::Point<int> origin, juce::Rectangle<int> area);
 
     bool isVectorDevice() const override { return false; }
     void setOrigin (juce::Point<int> delta) override;

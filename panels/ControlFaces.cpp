@@ -2,6 +2,9 @@
 #include "panels/Controls.h"
 #include "panels/Theme.h"
 #include <cstring>
+#if defined (__SSE2__)
+ #include <emmintrin.h>
+#endif
 
 namespace vexlor
 {
@@ -31,10 +34,10 @@ KnobDial::KnobDial (int x, int y, int width, int height)
     cy = (float) y + 2.0f + (h - s) / 2.0f + r;
 }
 
-void KnobDial::drawBeneathCap (juce::Graphics& g, float startAngle, float endAngle) const
+void KnobDial::drawBeneathCap (juce::Graphics& g, float startAngle, float endAngle, juce::Colour scale) const
 {
     const auto sweep = endAngle - startAngle;
-    g.setColour (currentTheme.detail);
+    g.setColour (scale);
     for (int i = 0; i <= 10; ++i)
     {
         const auto a = startAngle + (float) i / 10.0f * sweep;
@@ -108,62 +111,134 @@ const juce::Image& ControlFaces::knobFace (int width, int height, float startAng
     {
         const auto& beneath = find (beneathCaps, 96, { width, height, startAngle, endAngle, detail }, size, [&] (Picture& under)
         {
-            under.image.clear (under.image.getBounds());
-            juce::Graphics g (under.image);
-            KnobDial (0, 0, width, height).drawBeneathCap (g, startAngle, endAngle);
+            beneathPair (width, height, startAngle, endAngle).tint (currentTheme.detail, under.image);
         }).image;
-        const auto& pair = capPair (width, height, currentGloss);
 
-        // The cap in its colour, premultiplied, over what lies beneath it, within the cap's square.
+        // The cap in its colour over what lies beneath it, within the cap's square.
         const auto capArea = KnobDial (0, 0, width, height).capArea().getIntersection (size);
-        const juce::Image::BitmapData dark (pair.dark, juce::Image::BitmapData::readOnly);
-        const juce::Image::BitmapData light (pair.light, juce::Image::BitmapData::readOnly);
+        capPair (width, height, currentGloss).tint (cap, tintedCap, capArea);
         const juce::Image::BitmapData under (beneath, juce::Image::BitmapData::readOnly);
+        const juce::Image::BitmapData capPixels (tintedCap, juce::Image::BitmapData::readOnly);
         juce::Image::BitmapData out (picture.image, juce::Image::BitmapData::writeOnly);
-        const juce::uint32 red = cap.getRed(), green = cap.getGreen(), blue = cap.getBlue();
-        const auto div255 = [] (juce::uint32 x) { return (x + 128 + ((x + 128) >> 8)) >> 8; };
         for (int y = 0; y < out.height; ++y)
         {
-            const auto* u = reinterpret_cast<const juce::PixelARGB*> (under.getLinePointer (y));
-            auto* o = reinterpret_cast<juce::PixelARGB*> (out.getLinePointer (y));
-            std::memcpy (o, u, (size_t) out.width * sizeof (juce::PixelARGB));
-            if (y < capArea.getY() || y >= capArea.getBottom())
-                continue;
-
-            const auto* d = reinterpret_cast<const juce::PixelARGB*> (dark.getLinePointer (y));
-            const auto* l = reinterpret_cast<const juce::PixelARGB*> (light.getLinePointer (y));
-            for (int x = capArea.getX(); x < capArea.getRight(); ++x)
-            {
-                const juce::uint32 alpha = d[x].getAlpha(), keep = 255 - alpha;
-                const auto mix = [&] (juce::uint32 darkValue, juce::uint32 lightValue, juce::uint32 colour, juce::uint32 underValue)
-                {
-                    return (juce::uint8) juce::jmin (255u, div255 (darkValue * (255 - colour) + lightValue * colour)
-                                                               + div255 (underValue * keep));
-                };
-                o[x].setARGB ((juce::uint8) juce::jmin (255u, alpha + div255 (u[x].getAlpha() * keep)),
-                              mix (d[x].getRed(), l[x].getRed(), red, u[x].getRed()),
-                              mix (d[x].getGreen(), l[x].getGreen(), green, u[x].getGreen()),
-                              mix (d[x].getBlue(), l[x].getBlue(), blue, u[x].getBlue()));
-            }
+            std::memcpy (out.getLinePointer (y), under.getLinePointer (y), (size_t) out.width * sizeof (juce::PixelARGB));
+            if (y >= capArea.getY() && y < capArea.getBottom())
+                blendRow (reinterpret_cast<juce::PixelARGB*> (out.getPixelPointer (capArea.getX(), y)),
+                          reinterpret_cast<const juce::PixelARGB*> (capPixels.getPixelPointer (capArea.getX(), y)), capArea.getWidth());
         }
     });
     return face.image;
 }
 
-const ControlFaces::CapPair& ControlFaces::capPair (int width, int height, float gloss)
+const ColourPair& ControlFaces::capPair (int width, int height, float gloss)
 {
     auto& pair = capPairs[{ width, height, gloss }];
     if (! pair.dark.isValid())
-    {
-        const KnobDial dial (0, 0, width, height);
-        for (auto [image, colour] : { std::pair { &pair.dark, juce::Colours::black }, std::pair { &pair.light, juce::Colours::white } })
-        {
-            *image = juce::Image (juce::Image::ARGB, juce::jmax (width, 1), juce::jmax (height, 1), true);
-            juce::Graphics g (*image);
-            dial.drawCap (g, colour);
-        }
-    }
+        pair = ColourPair (width, height, [dial = KnobDial (0, 0, width, height)] (juce::Graphics& g, juce::Colour colour)
+                           { dial.drawCap (g, colour); });
     return pair;
+}
+
+const ColourPair& ControlFaces::beneathPair (int width, int height, float startAngle, float endAngle)
+{
+    auto& pair = beneathPairs[{ width, height, startAngle, endAngle }];
+    if (! pair.dark.isValid())
+        pair = ColourPair (width, height, [&, dial = KnobDial (0, 0, width, height)] (juce::Graphics& g, juce::Colour colour)
+                           { dial.drawBeneathCap (g, startAngle, endAngle, colour); });
+    return pair;
+}
+
+// Four pixels at a time where the processor can: each pair of channels as 16-bit lanes, scaled
+// by 256 minus the alpha over them, shifted down 8, added and held to 255, as PixelARGB::blend
+// does within 32 bits.
+void blendRow (juce::PixelARGB* to, const juce::PixelARGB* from, int count)
+{
+    int x = 0;
+   #if defined (__SSE2__)
+    const auto lowBytes = _mm_set1_epi32 (0x00ff00ff), limit = _mm_set1_epi16 (255), full = _mm_set1_epi32 (256);
+    for (; x + 4 <= count; x += 4)
+    {
+        const auto source = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (from + x));
+        const auto target = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (to + x));
+        const auto alpha = _mm_sub_epi32 (full, _mm_srli_epi32 (source, 24));
+        const auto scale = _mm_or_si128 (alpha, _mm_slli_epi32 (alpha, 16));
+        const auto blendLanes = [&] (__m128i over, __m128i under)
+        {
+            return _mm_min_epi16 (_mm_add_epi16 (over, _mm_srli_epi16 (_mm_mullo_epi16 (under, scale), 8)), limit);
+        };
+        const auto blueRed = blendLanes (_mm_and_si128 (source, lowBytes), _mm_and_si128 (target, lowBytes));
+        const auto greenAlpha = blendLanes (_mm_and_si128 (_mm_srli_epi32 (source, 8), lowBytes),
+                                            _mm_and_si128 (_mm_srli_epi32 (target, 8), lowBytes));
+        _mm_storeu_si128 (reinterpret_cast<__m128i*> (to + x), _mm_or_si128 (blueRed, _mm_slli_epi32 (greenAlpha, 8)));
+    }
+   #endif
+    for (; x < count; ++x)
+        to[x].blend (from[x]);
+}
+
+ColourPair::ColourPair (int width, int height, const std::function<void (juce::Graphics&, juce::Colour)>& drawing)
+{
+    for (auto [image, colour] : { std::pair { &dark, juce::Colours::black }, std::pair { &light, juce::Colours::white } })
+    {
+        *image = juce::Image (juce::Image::ARGB, juce::jmax (width, 1), juce::jmax (height, 1), true);
+        juce::Graphics g (*image);
+        drawing (g, colour);
+    }
+}
+
+void ColourPair::tint (juce::Colour colour, juce::Image& into) const
+{
+    tint (colour, into, dark.getBounds());
+}
+
+void ColourPair::tint (juce::Colour colour, juce::Image& into, juce::Rectangle<int> area) const
+{
+    if (into.getBounds() != dark.getBounds() || into.getFormat() != juce::Image::ARGB)
+        into = juce::Image (juce::Image::ARGB, dark.getWidth(), dark.getHeight(), false);
+    area = area.getIntersection (dark.getBounds());
+    if (area.isEmpty())
+        return;
+
+    const juce::Image::BitmapData d (dark, area.getX(), area.getY(), area.getWidth(), area.getHeight());
+    const juce::Image::BitmapData l (light, area.getX(), area.getY(), area.getWidth(), area.getHeight());
+    juce::Image::BitmapData out (into, area.getX(), area.getY(), area.getWidth(), area.getHeight(), juce::Image::BitmapData::writeOnly);
+    const juce::uint32 red = colour.getRed(), green = colour.getGreen(), blue = colour.getBlue();
+   #if defined (__SSE2__)
+    // Four pixels at a time, each pair of channels as 16-bit lanes; the alpha, the same in both,
+    // comes through as it is, blended with nothing of the white one.
+    const auto lanes = [] (juce::uint32 high, juce::uint32 low) { return _mm_set1_epi32 ((int) ((high << 16) | low)); };
+    const auto lowBytes = lanes (0xff, 0xff), half = _mm_set1_epi16 (128);
+    const auto blueRed = lanes (red, blue), greenAlpha = lanes (0, green);
+    const auto blueRedLeft = lanes (255 - red, 255 - blue), greenAlphaLeft = lanes (255, 255 - green);
+    const auto mix = [&] (__m128i darkLanes, __m128i lightLanes, __m128i left, __m128i right)
+    {
+        const auto t = _mm_add_epi16 (_mm_add_epi16 (_mm_mullo_epi16 (darkLanes, left), _mm_mullo_epi16 (lightLanes, right)), half);
+        return _mm_srli_epi16 (_mm_add_epi16 (t, _mm_srli_epi16 (t, 8)), 8);
+    };
+   #endif
+    for (int y = 0; y < out.height; ++y)
+    {
+        const auto* from = reinterpret_cast<const juce::PixelARGB*> (d.getLinePointer (y));
+        const auto* to = reinterpret_cast<const juce::PixelARGB*> (l.getLinePointer (y));
+        auto* o = reinterpret_cast<juce::PixelARGB*> (out.getLinePointer (y));
+        int x = 0;
+       #if defined (__SSE2__)
+        for (; x + 4 <= out.width; x += 4)
+        {
+            const auto darkPixels = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (from + x));
+            const auto lightPixels = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (to + x));
+            const auto even = mix (_mm_and_si128 (darkPixels, lowBytes), _mm_and_si128 (lightPixels, lowBytes), blueRedLeft, blueRed);
+            const auto odd = mix (_mm_and_si128 (_mm_srli_epi32 (darkPixels, 8), lowBytes),
+                                  _mm_and_si128 (_mm_srli_epi32 (lightPixels, 8), lowBytes), greenAlphaLeft, greenAlpha);
+            _mm_storeu_si128 (reinterpret_cast<__m128i*> (o + x), _mm_or_si128 (even, _mm_slli_epi32 (odd, 8)));
+        }
+       #endif
+        for (; x < out.width; ++x)
+            o[x].setARGB (from[x].getAlpha(), (juce::uint8) channel (from[x].getRed(), to[x].getRed(), red),
+                          (juce::uint8) channel (from[x].getGreen(), to[x].getGreen(), green),
+                          (juce::uint8) channel (from[x].getBlue(), to[x].getBlue(), blue));
+    }
 }
 
 const juce::Image& ControlFaces::knobPointer (int width, int height, float angle, juce::Colour cap, juce::Point<int>& origin)

@@ -19,8 +19,8 @@ struct KnobDial
     float bossRadius() const noexcept { return 0.46f * r; }
 
     // What lies beneath the cap: the scale's ticks from the start to the end angle (radians
-    // clockwise from twelve o'clock) and the cap's soft shadow.
-    void drawBeneathCap (juce::Graphics& g, float startAngle, float endAngle) const;
+    // clockwise from twelve o'clock) in the colour given, and the cap's soft shadow.
+    void drawBeneathCap (juce::Graphics& g, float startAngle, float endAngle, juce::Colour scale) const;
     // The cap in the colour given, with its gloss and its centre boss.
     void drawCap (juce::Graphics& g, juce::Colour cap) const;
     // The pointer at the angle, dark on a light cap and white on a dark one.
@@ -30,6 +30,40 @@ struct KnobDial
     juce::Rectangle<int> capArea() const;
     // All the pointer at the angle draws, rounded out.
     juce::Rectangle<int> pointerArea (float angle) const;
+};
+
+// x / 255, rounded, for x up to 255 × 255.
+inline juce::uint32 divideBy255 (juce::uint32 x) noexcept
+{
+    return (x + 128 + ((x + 128) >> 8)) >> 8;
+}
+
+// JUCE's blend of a row of premultiplied ARGB pixels over another, as its software renderer
+// draws an image at full opacity: a pixel of nothing leaves the one beneath, an opaque one
+// replaces it.
+void blendRow (juce::PixelARGB* to, const juce::PixelARGB* from, int count);
+
+// A drawing in one colour, drawn once in black and once in white. Each pixel of such a drawing is
+// a linear blend of the colour's channels (brighter and darker scale them, gradients and alpha
+// blend them), so the drawing in any colour is a blend of the two, premultiplied as they are.
+struct ColourPair
+{
+    ColourPair() = default;
+    // The drawing, given the colour to draw in, drawn twice into clear images of the size given.
+    ColourPair (int width, int height, const std::function<void (juce::Graphics&, juce::Colour)>& drawing);
+
+    // A channel of a pixel of the drawing in a colour, from its channel in black and in white.
+    static juce::uint32 channel (juce::uint32 dark, juce::uint32 light, juce::uint32 colour) noexcept
+    {
+        return divideBy255 (dark * (255 - colour) + light * colour);
+    }
+
+    // The drawing in the colour, into an ARGB image of the pair's size, all of it or the area; the
+    // image is made anew, uncleared, where it is not one.
+    void tint (juce::Colour colour, juce::Image& into) const;
+    void tint (juce::Colour colour, juce::Image& into, juce::Rectangle<int> area) const;
+
+    juce::Image dark, light;
 };
 
 // The pictures the controls are drawn from where their pixels are the picture's own: a knob's
@@ -64,21 +98,19 @@ private:
     Picture& find (Pictures<Key>& kept, size_t capacity, const Key& key, juce::Rectangle<int> size,
                    const std::function<void (Picture&)>& draw);
 
-    // The cap of one size and gloss drawn in black and in white. Each of its pixels is a linear
-    // blend of the cap colour's channels (brighter and darker scale them, gradients and alpha
-    // blend them), so the cap in any colour is a blend of the two.
-    struct CapPair
-    {
-        juce::Image dark, light;
-    };
-    const CapPair& capPair (int width, int height, float gloss);
+    // The cap of one size and gloss drawn in black and in white.
+    const ColourPair& capPair (int width, int height, float gloss);
+    // What lies beneath the cap, its scale drawn in black and in white.
+    const ColourPair& beneathPair (int width, int height, float startAngle, float endAngle);
 
     using BoxKey = std::tuple<int, int, float, float, juce::uint32>;
     Pictures<std::tuple<int, int, float, float, juce::uint32, juce::uint32, float>> faces;
     Pictures<BoxKey> beneathCaps;
     Pictures<std::tuple<int, int, float, bool>> pointers;
     Pictures<std::tuple<int, int, bool, juce::uint32>> sockets;
-    std::map<std::tuple<int, int, float>, CapPair> capPairs;
+    std::map<std::tuple<int, int, float>, ColourPair> capPairs;
+    juce::Image tintedCap; // the last cap tinted
+    std::map<std::tuple<int, int, float, float>, ColourPair> beneathPairs;
     juce::uint64 uses = 0;
 };
 } // namespace vexlor

@@ -335,15 +335,47 @@ void PanelBase::drawPresetButton (juce::Graphics& g)
         return;
 
     const auto& t = currentTheme;
+    const auto ink = inkOnFace (presetName == "Custom" ? t.legend : t.text, t.detail.withAlpha (presetHover ? 0.2f : 0.1f));
+
+    // Scaled, it is drawn afresh, so that it stays as sharp as the rest.
+    if (g.getInternalContext().getPhysicalPixelScaleFactor() != 1.0f)
+    {
+        paintPresetButton (g, button, t.detail, ink);
+        return;
+    }
+
+    // A pixel of anti-aliasing around it.
+    const auto area = button.expanded (1);
+    auto& picture = presetPicture;
+    if (const std::tuple drawnFor { button.getWidth(), presetHover, presetName, ink.getARGB(), t.legend.getARGB() };
+        drawnFor != picture.drawnFor || ! picture.tinted.isValid())
+    {
+        picture.drawnFor = drawnFor;
+        picture.pair = ColourPair (area.getWidth(), area.getHeight(), [&] (juce::Graphics& pg, juce::Colour detail)
+        {
+            pg.setOrigin (-area.getPosition());
+            paintPresetButton (pg, button, detail, ink);
+        });
+        picture.tinted = {};
+    }
+    if (! picture.tinted.isValid() || picture.tintedWith != t.detail.getARGB())
+    {
+        picture.pair.tint (t.detail, picture.tinted);
+        picture.tintedWith = t.detail.getARGB();
+    }
+    g.drawImageAt (picture.tinted, area.getX(), area.getY());
+}
+
+void PanelBase::paintPresetButton (juce::Graphics& g, juce::Rectangle<int> button, juce::Colour detail, juce::Colour ink) const
+{
     const auto bx = (float) button.getX(), bw = (float) button.getWidth();
 
-    const auto fill = t.detail.withAlpha (presetHover ? 0.2f : 0.1f);
-    g.setColour (fill);
+    g.setColour (detail.withAlpha (presetHover ? 0.2f : 0.1f));
     g.fillRoundedRectangle (button.toFloat(), 2.5f);
-    g.setColour (t.detail.withAlpha (presetHover ? 0.85f : 0.55f));
+    g.setColour (detail.withAlpha (presetHover ? 0.85f : 0.55f));
     g.drawRoundedRectangle (bx + 0.5f, 10.5f, bw - 1.0f, 15.0f, 2.5f, 0.8f);
 
-    g.setColour (inkOnFace (presetName == "Custom" ? t.legend : t.text, fill));
+    g.setColour (ink);
     g.setFont (withKerning (juce::Font (7.2f), 0.05f));
     g.drawFittedText (presetName.toUpperCase(), button.getX() + 6, 10, juce::jmax (button.getWidth() - 19, 0), 16,
                       juce::Justification::centredLeft, 1);
@@ -351,7 +383,7 @@ void PanelBase::drawPresetButton (juce::Graphics& g)
     const auto ax = bx + bw - 7.0f;
     juce::Path arrow;
     arrow.addTriangle (ax - 3.0f, 16.5f, ax + 3.0f, 16.5f, ax, 20.2f);
-    g.setColour (t.legend);
+    g.setColour (currentTheme.legend);
     g.fillPath (arrow);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "panels/ControlFaces.h"
 #include "panels/Drift.h"
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <functional>
@@ -72,6 +73,7 @@ private:
     int getTitleWidth() const;
     void drawTitleLine (juce::Graphics& g);
     void drawPresetButton (juce::Graphics& g);
+    void paintPresetButton (juce::Graphics& g, juce::Rectangle<int> button, juce::Colour detail, juce::Colour ink) const;
     void drawFaceTexture (juce::Graphics& g, int w, int h);
     void drawFaceImage (juce::Graphics& g);
 
@@ -80,6 +82,16 @@ private:
     std::vector<juce::Rectangle<int>> sections; // drawn by the last painting of the printing
     bool dragging = false;
     bool presetHover = false;
+    // The preset button at the screen's pixels: drawn in black and in white for its size, its
+    // state and its other colours, and tinted with the detail colour, which the animated finish
+    // drifts.
+    struct PresetButtonPicture
+    {
+        std::tuple<int, bool, juce::String, juce::uint32, juce::uint32> drawnFor;
+        ColourPair pair;
+        juce::Image tinted;
+        juce::uint32 tintedWith = 0;
+    } presetPicture;
     juce::String title, subtitle, bayLabel;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PanelBase)

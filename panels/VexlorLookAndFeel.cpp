@@ -151,7 +151,7 @@ void VexlorLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int w
     }
 
     const KnobDial dial (x, y, width, height);
-    dial.drawBeneathCap (g, rotaryStartAngle, rotaryEndAngle);
+    dial.drawBeneathCap (g, rotaryStartAngle, rotaryEndAngle, currentTheme.detail);
     dial.drawCap (g, cap);
     dial.drawPointer (g, rotaryStartAngle + sliderPos * (rotaryEndAngle - rotaryStartAngle), cap);
 }

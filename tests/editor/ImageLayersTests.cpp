@@ -36,7 +36,7 @@ std::unique_ptr<ImageLayers> record (juce::Rectangle<int> area, const Painting& 
 TEST (ImageLayers, blendsImagesIntoThePicturePixelForPixelAsTheRendererDrawsThem)
 {
     juce::Random random (31);
-    const auto picture = noise (juce::Image::RGB, 64, 48, random);
+    const auto picture = noise (juce::Image::RGB, 64, 48, random).convertedToFormat (juce::Image::ARGB);
     const auto first = noise (juce::Image::ARGB, 30, 20, random), second = noise (juce::Image::ARGB, 12, 40, random);
     const juce::Rectangle<int> area (5, 6, 40, 30);
 
@@ -113,4 +113,66 @@ TEST (ImageLayers, anythingButAnOpaqueImageAtWholePixelsWithinTheAreaIsLeftToThe
 
     for (const auto& c : cases)
         EXPECT_FALSE (record ({ 0, 0, 24, 24 }, c.paint)->onlyImages()) << c.what;
+}
+
+TEST (ImageLayers, anOpaquePictureCopiedIntoTheRenderersPixelsIsWhatDrawingItMakes)
+{
+    juce::Random random (11);
+    const auto picture = noise (juce::Image::RGB, 50, 40, random).convertedToFormat (juce::Image::ARGB);
+    const juce::Point<int> origin (3, 2);
+    const juce::Rectangle<int> area (6, 4, 40, 30);
+
+    // Through an origin and a clip of several rectangles with a hole; the copy is asked for an
+    // area that the picture and the target only partly cover. A clip that is not rectangles, or a
+    // transform beyond a shift, leaves the copy to the renderer.
+    const auto clip = [] (juce::Graphics& g)
+    {
+        g.setOrigin ({ -4, 5 });
+        juce::RectangleList<int> list ({ 0, 0, 30, 20 });
+        list.add ({ 25, 15, 30, 30 });
+        g.reduceClipRegion (list);
+        g.excludeClipRegion ({ 10, 8, 6, 5 });
+    };
+    const struct
+    {
+        const char* what;
+        std::function<void (juce::Graphics&)> setUp;
+        bool copied;
+    } cases[] = {
+        { "a list of rectangles", clip, true },
+        { "a path", [&] (juce::Graphics& g)
+          {
+              clip (g);
+              juce::Path p;
+              p.addEllipse (0.0f, 0.0f, 40.0f, 30.0f);
+              g.reduceClipRegion (p);
+          },
+          false },
+        { "a scale", [&] (juce::Graphics& g) { clip (g); g.addTransform (juce::AffineTransform::scale (2.0f)); }, false },
+    };
+
+    for (const auto& c : cases)
+        for (const auto format : { juce::Image::ARGB, juce::Image::RGB })
+        {
+            const auto before = noise (format, 48, 36, random);
+            auto copied = before.createCopy(), drawn = before.createCopy();
+            bool wasCopied = false;
+            {
+                juce::Graphics g (copied);
+                c.setUp (g);
+                wasCopied = ImageLayers::copyOpaque (g, picture, origin, area);
+            }
+            {
+                juce::Graphics g (drawn);
+                c.setUp (g);
+                g.reduceClipRegion (area);
+                g.drawImageAt (picture, origin.x, origin.y);
+            }
+            ASSERT_EQ (wasCopied, c.copied) << c.what;
+            const auto& expected = c.copied ? drawn : before;
+            for (int y = 0; y < before.getHeight(); ++y)
+                for (int x = 0; x < before.getWidth(); ++x)
+                    ASSERT_EQ (copied.getPixelAt (x, y).getARGB(), expected.getPixelAt (x, y).getARGB())
+                        << c.what << ", " << (format == juce::Image::RGB ? "RGB" : "ARGB") << " at " << x << ", " << y;
+        }
 }

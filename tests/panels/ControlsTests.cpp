@@ -332,3 +332,57 @@ TEST_F (Controls, aLampGlowsOnlyAboveLevel004AndAtFullLevelReaches45PixelsOut)
     EXPECT_GT (full.getPixelAt (17, 0).getAlpha(), 0);
     EXPECT_LT (full.getPixelAt (17, 0).getAlpha(), 80) << "half covered";
 }
+
+TEST (ColourPair, aDrawingTintedFromItsBlackAndWhitePairIsTheDrawingInThatColourWithinItsRounding)
+{
+    // A cap's kind of drawing: gradients between the colour's lighter and darker shades, strokes
+    // and translucent fills, with pixels of every coverage; 29 pixels wide, so that rows end in
+    // pixels the processor takes one at a time.
+    const auto draw = [] (juce::Graphics& g, juce::Colour colour)
+    {
+        g.setGradientFill ({ colour.brighter (0.25f), 4.0f, 3.0f, colour.darker (0.2f), 24.0f, 20.0f, true });
+        g.fillEllipse (2.5f, 1.5f, 23.0f, 22.0f);
+        g.setColour (colour.withAlpha (0.55f));
+        g.drawRoundedRectangle (1.5f, 1.5f, 25.0f, 21.0f, 2.5f, 0.8f);
+        g.setColour (colour.darker (0.6f));
+        g.drawLine (5.0f, 20.0f, 22.0f, 4.0f, 1.4f);
+        g.setColour (juce::Colours::black.withAlpha (0.07f));
+        g.fillEllipse (0.0f, 4.0f, 29.0f, 20.0f);
+    };
+    const ColourPair pair (29, 25, draw);
+
+    juce::Random random (5);
+    juce::Image tinted;
+    for (int i = 0; i < 40; ++i)
+    {
+        const auto colour = juce::Colour ((juce::uint32) random.nextInt()).withAlpha ((juce::uint8) 255);
+        pair.tint (colour, tinted);
+
+        juce::Image drawn (juce::Image::ARGB, 29, 25, true);
+        {
+            juce::Graphics g (drawn);
+            draw (g, colour);
+        }
+        // Premultiplied, as the pixels are blended; each of the four layers rounds its own way.
+        const juce::Image::BitmapData mixed (tinted, juce::Image::BitmapData::readOnly), direct (drawn, juce::Image::BitmapData::readOnly);
+        for (int y = 0; y < 25; ++y)
+            for (int x = 0; x < 29; ++x)
+            {
+                const auto a = *reinterpret_cast<const juce::PixelARGB*> (mixed.getPixelPointer (x, y));
+                const auto b = *reinterpret_cast<const juce::PixelARGB*> (direct.getPixelPointer (x, y));
+                ASSERT_EQ (a.getAlpha(), b.getAlpha()) << x << ", " << y;
+                for (const auto& [p, q] : { std::pair { a.getRed(), b.getRed() }, std::pair { a.getGreen(), b.getGreen() },
+                                           std::pair { a.getBlue(), b.getBlue() } })
+                    ASSERT_LE (std::abs ((int) p - (int) q), 3) << colour.toString() << " at " << x << ", " << y;
+            }
+
+        // Tinted in parts, each pixel falls elsewhere in the groups the processor takes together,
+        // and comes out the same.
+        juce::Image inParts (juce::Image::ARGB, 29, 25, true);
+        pair.tint (colour, inParts, { 0, 0, 3, 25 });
+        pair.tint (colour, inParts, { 3, 0, 26, 25 });
+        for (int y = 0; y < 25; ++y)
+            for (int x = 0; x < 29; ++x)
+                ASSERT_EQ (inParts.getPixelAt (x, y), tinted.getPixelAt (x, y)) << x << ", " << y;
+    }
+}
