@@ -424,6 +424,8 @@ void CabinetImage::keepBeneath (juce::Component& part)
         kept.part = &part;
         kept.placed = placed;
         kept.areas = driftingAreasOf (part, drift::all);
+        for (size_t i = 0; i < kept.areasOfColour.size(); ++i)
+            kept.areasOfColour[i] = driftingAreasOf (part, 1u << i);
         kept.kept.clear();
         kept.pixels.clear();
         for (const auto& area : kept.areas)
@@ -469,7 +471,8 @@ void CabinetImage::repaintDrift (unsigned colours)
 
     for (auto it = beneath.begin(); it != beneath.end();)
     {
-        auto* part = it->second.part.getComponent();
+        const auto& kept = it->second;
+        auto* part = kept.part.getComponent();
         if (part == nullptr)
         {
             it = beneath.erase (it);
@@ -477,10 +480,11 @@ void CabinetImage::repaintDrift (unsigned colours)
         }
         ++it;
 
-        if (! isShownInContent (*part))
-            continue;
-        auto area = driftingAreasOf (*part, colours);
-        if (area.isEmpty())
+        juce::RectangleList<int> area;
+        for (size_t i = 0; i < kept.areasOfColour.size(); ++i)
+            if ((colours & (1u << i)) != 0)
+                area.add (kept.areasOfColour[i]);
+        if (area.isEmpty() || ! isShownInContent (*part))
             continue;
 
         {
@@ -618,11 +622,25 @@ bool CabinetImage::composeDrifted (const Drifted& part, int cablesStamp)
 
     {
         juce::Image::BitmapData picture (image, juce::Image::BitmapData::readWrite);
+        const auto at = imageArea.getPosition();
         for (const auto& area : part.area)
         {
             const auto piece = area.getIntersection (imageArea);
+            const auto shown = piece.getIntersection (clip) - at;
+
+            // Where the first layer covers the piece, it is blended over what lay beneath as that
+            // is put back, in one pass.
+            const auto* first = layers.getLayers().empty() ? nullptr : &layers.getLayers().front();
+            const auto keptArea = std::find_if (kept.areas.begin(), kept.areas.end(), [&] (const auto& r) { return r.contains (piece); });
+            if (first != nullptr && piece == shown + at && first->shown.contains (shown) && keptArea != kept.areas.end())
+            {
+                const auto& pixels = kept.pixels[(size_t) (keptArea - kept.areas.begin())];
+                ImageLayers::blend (picture, first->image, first->position, shown, ImageLayers::Beneath { pixels, keptArea->getPosition() - at });
+                layers.blendInto (picture, shown, 1);
+                continue;
+            }
             putBack (kept, piece);
-            layers.blendInto (picture, piece.getIntersection (clip) - imageArea.getPosition());
+            layers.blendInto (picture, shown);
         }
     }
     if (overlay.isVisible())
@@ -644,7 +662,12 @@ bool CabinetImage::cablesKeptFor (Beneath& kept, const juce::RectangleList<int>&
         kept.cables.clear();
         const auto cablesAt = content.getPosition() + overlay.getPosition();
         for (const auto& keptArea : kept.areas)
-            kept.cables.push_back (overlay.stillCablesWithin (keptArea - cablesAt));
+        {
+            Beneath::Cables cables;
+            cables.image = overlay.stillCablesWithin (keptArea - cablesAt, cables.position);
+            cables.position += cablesAt;
+            kept.cables.push_back (std::move (cables));
+        }
     }
     return true;
 }
@@ -652,13 +675,13 @@ bool CabinetImage::cablesKeptFor (Beneath& kept, const juce::RectangleList<int>&
 void CabinetImage::blendKeptCables (const Beneath& kept, const juce::RectangleList<int>& area)
 {
     juce::Image::BitmapData picture (image, juce::Image::BitmapData::readWrite);
-    for (size_t i = 0; i < kept.cables.size(); ++i)
-        if (const auto& cables = kept.cables[i]; cables.isValid())
+    for (const auto& cables : kept.cables)
+        if (cables.image.isValid())
         {
-            const auto keptArea = kept.areas.getRectangle ((int) i);
+            const auto lying = cables.image.getBounds() + cables.position;
             for (const auto& r : area)
-                if (const auto piece = keptArea.getIntersection (r).getIntersection (imageArea); ! piece.isEmpty())
-                    ImageLayers::blend (picture, cables, keptArea.getPosition() - imageArea.getPosition(),
+                if (const auto piece = lying.getIntersection (r).getIntersection (imageArea); ! piece.isEmpty())
+                    ImageLayers::blend (picture, cables.image, cables.position - imageArea.getPosition(),
                                         piece - imageArea.getPosition());
         }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <juce_gui_basics/juce_gui_basics.h>
+#include <array>
 #include <map>
 #include <vector>
 
@@ -53,10 +54,17 @@ private:
         juce::Component::SafePointer<juce::Component> part;
         juce::Rectangle<int> placed;           // the part's bounds in the holder, when the areas were taken
         juce::RectangleList<int> areas;        // where it may show drifting colours, in the holder
+        std::array<juce::RectangleList<int>, 7> areasOfColour; // where it shows each of them
         std::vector<juce::Image> pixels;       // one for each rectangle of the areas
         // For each rectangle of the areas, the still cables over it where the part is composed
-        // straight into the picture (invalid where none lie), as they were at the stamp.
-        std::vector<juce::Image> cables;
+        // straight into the picture (invalid where none lie), as they were at the stamp, and
+        // where they lie in the holder.
+        struct Cables
+        {
+            juce::Image image;
+            juce::Point<int> position;
+        };
+        std::vector<Cables> cables;
         int cablesStamp = -1;
         juce::RectangleList<int> kept;         // where the pixels are those beneath it now
     };

@@ -137,26 +137,34 @@ void ImageLayers::drawImage (const juce::Image& image, const juce::AffineTransfo
         layers.push_back ({ image, position, shown });
 }
 
-void ImageLayers::blendInto (juce::Image::BitmapData& picture, juce::Rectangle<int> area) const
+void ImageLayers::blendInto (juce::Image::BitmapData& picture, juce::Rectangle<int> area, size_t firstLayer) const
 {
-    for (const auto& layer : layers)
-        blend (picture, layer.image, layer.position, layer.shown.getIntersection (area));
+    for (auto layer = layers.begin() + (std::ptrdiff_t) juce::jmin (firstLayer, layers.size()); layer != layers.end(); ++layer)
+        blend (picture, layer->image, layer->position, layer->shown.getIntersection (area));
 }
 
 void ImageLayers::blend (juce::Image::BitmapData& picture, const juce::Image& image, juce::Point<int> position,
-                         juce::Rectangle<int> area)
+                         juce::Rectangle<int> area, std::optional<Beneath> beneath)
 {
     jassert (picture.pixelFormat == juce::Image::ARGB && image.getFormat() == juce::Image::ARGB);
-    const auto r = area.getIntersection (image.getBounds() + position);
+    auto r = area.getIntersection (image.getBounds() + position);
+    if (beneath)
+        r = r.getIntersection (beneath->pixels.getBounds() + beneath->position);
     if (r.isEmpty())
         return;
 
     // Each pixel blended over the picture's, whatever its alpha: the blend leaves the picture's
     // pixel under one of nothing and replaces it under an opaque one.
     const juce::Image::BitmapData source (image, r.getX() - position.x, r.getY() - position.y, r.getWidth(), r.getHeight());
+    std::optional<juce::Image::BitmapData> under;
+    if (beneath)
+        under.emplace (beneath->pixels, r.getX() - beneath->position.x, r.getY() - beneath->position.y, r.getWidth(), r.getHeight());
     for (int row = 0; row < r.getHeight(); ++row)
-        blendRow (reinterpret_cast<juce::PixelARGB*> (picture.getPixelPointer (r.getX(), r.getY() + row)),
+    {
+        auto* to = reinterpret_cast<juce::PixelARGB*> (picture.getPixelPointer (r.getX(), r.getY() + row));
+        blendRow (to, under ? reinterpret_cast<const juce::PixelARGB*> (under->getLinePointer (row)) : to,
                   reinterpret_cast<const juce::PixelARGB*> (source.getLinePointer (row)), r.getWidth());
+    }
 }
 
 bool ImageLayers::copyOpaque (juce::Graphics& g, const juce::Image& picture, juce::Point<int> origin, juce::Rectangle<int> area)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <juce_graphics/juce_graphics.h>
+#include <optional>
 #include <vector>
 
 namespace vexlor
@@ -27,13 +28,21 @@ public:
     bool onlyImages() const noexcept { return simple; }
     const std::vector<Layer>& getLayers() const noexcept { return layers; }
 
-    // Blends the layers over the picture within the area given, as the software renderer draws them.
-    void blendInto (juce::Image::BitmapData& picture, juce::Rectangle<int> area) const;
+    // Blends the layers from the one given on over the picture within the area given, as the
+    // software renderer draws them.
+    void blendInto (juce::Image::BitmapData& picture, juce::Rectangle<int> area, size_t firstLayer = 0) const;
 
     // Blends an ARGB image with its top-left pixel at the position over an opaque ARGB picture
-    // within the area, as the software renderer blits it at full opacity.
+    // within the area, as the software renderer blits it at full opacity. Given pixels beneath
+    // (an image of the picture's format, its top-left pixel at the position given), the image is
+    // blended over those instead and the result written into the picture.
+    struct Beneath
+    {
+        const juce::Image& pixels;
+        juce::Point<int> position;
+    };
     static void blend (juce::Image::BitmapData& picture, const juce::Image& image, juce::Point<int> position,
-                       juce::Rectangle<int> area);
+                       juce::Rectangle<int> area, std::optional<Beneath> beneath = {});
 
     // Copies the area of an opaque ARGB picture, whose top-left pixel lies at the origin in the
     // graphics' coordinates, where the graphics' clip lets it, as drawing it would: straight into

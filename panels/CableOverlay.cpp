@@ -363,28 +363,30 @@ void CableOverlay::paintCables (juce::Graphics& g)
     drawStillCables (g, reached);
 }
 
-juce::Image CableOverlay::stillCablesWithin (juce::Rectangle<int> area)
+juce::Image CableOverlay::stillCablesWithin (juce::Rectangle<int> area, juce::Point<int>& position)
 {
     if (currentThemeIndex != auroraThemeIndex)
         return {};
 
-    // Nothing where no tile the area meets holds ink.
+    // Only where the tiles the area meets hold ink.
     const auto& layer = stillCablesLayer();
     const auto r = area.getIntersection (layer.image.getBounds());
     constexpr int tile = Layer::tile;
-    bool any = false;
-    for (int row = r.getY() / tile; ! r.isEmpty() && row <= (r.getBottom() - 1) / tile && ! any; ++row)
-        for (int column = r.getX() / tile; column <= (r.getRight() - 1) / tile && ! any; ++column)
-            any = layer.inked[(size_t) (row * layer.columns + column)].intersects (r);
-    if (! any)
+    juce::Rectangle<int> inked;
+    for (int row = r.getY() / tile; ! r.isEmpty() && row <= (r.getBottom() - 1) / tile; ++row)
+        for (int column = r.getX() / tile; column <= (r.getRight() - 1) / tile; ++column)
+            if (const auto ink = layer.inked[(size_t) (row * layer.columns + column)].getIntersection (r); ! ink.isEmpty())
+                inked = inked.isEmpty() ? ink : inked.getUnion (ink);
+    if (inked.isEmpty())
         return {};
 
-    juce::Image within (juce::Image::ARGB, area.getWidth(), area.getHeight(), true);
+    position = inked.getPosition();
+    juce::Image within (juce::Image::ARGB, inked.getWidth(), inked.getHeight(), false);
     const juce::Image::BitmapData source (layer.image, juce::Image::BitmapData::readOnly);
     juce::Image::BitmapData target (within, juce::Image::BitmapData::writeOnly);
-    for (int y = r.getY(); y < r.getBottom(); ++y)
-        std::memcpy (target.getPixelPointer (r.getX() - area.getX(), y - area.getY()), source.getPixelPointer (r.getX(), y),
-                     (size_t) r.getWidth() * sizeof (juce::PixelARGB));
+    for (int y = 0; y < inked.getHeight(); ++y)
+        std::memcpy (target.getLinePointer (y), source.getPixelPointer (inked.getX(), inked.getY() + y),
+                     (size_t) inked.getWidth() * sizeof (juce::PixelARGB));
     return within;
 }
 

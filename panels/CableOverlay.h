@@ -72,10 +72,11 @@ public:
     void paint (juce::Graphics& g) override;
     void paintCables (juce::Graphics& g);
     // In the animated finish, the cables lying still within an area (in the overlay's coordinates)
-    // as an ARGB image of the area's size, which, blended over a picture in the screen's pixels,
-    // lays them there as paintCables would at the scale of one, pixel for pixel. An invalid image
-    // where no cable lies there, and in any other finish.
-    juce::Image stillCablesWithin (juce::Rectangle<int> area);
+    // as an ARGB image of the part of the area where they lie, its top-left pixel at the position
+    // returned, which, blended over a picture in the screen's pixels, lays them there as
+    // paintCables would at the scale of one, pixel for pixel. An invalid image where no cable
+    // lies there, and in any other finish.
+    juce::Image stillCablesWithin (juce::Rectangle<int> area, juce::Point<int>& position);
     // Changes whenever the still cables are drawn anew.
     int stillCablesStamp() { return stillCablesLayer().stamp; }
     // The signals while FLOW is on, the cable being dragged and the drop hint.

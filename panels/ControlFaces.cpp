@@ -152,7 +152,7 @@ const ColourPair& ControlFaces::beneathPair (int width, int height, float startA
 // Four pixels at a time where the processor can: each pair of channels as 16-bit lanes, scaled
 // by 256 minus the alpha over them, shifted down 8, added and held to 255, as PixelARGB::blend
 // does within 32 bits.
-void blendRow (juce::PixelARGB* to, const juce::PixelARGB* from, int count)
+void blendRow (juce::PixelARGB* to, const juce::PixelARGB* beneath, const juce::PixelARGB* from, int count)
 {
     int x = 0;
    #if defined (__SSE2__)
@@ -160,7 +160,7 @@ void blendRow (juce::PixelARGB* to, const juce::PixelARGB* from, int count)
     for (; x + 4 <= count; x += 4)
     {
         const auto source = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (from + x));
-        const auto target = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (to + x));
+        const auto target = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (beneath + x));
         const auto alpha = _mm_sub_epi32 (full, _mm_srli_epi32 (source, 24));
         const auto scale = _mm_or_si128 (alpha, _mm_slli_epi32 (alpha, 16));
         const auto blendLanes = [&] (__m128i over, __m128i under)
@@ -174,7 +174,11 @@ void blendRow (juce::PixelARGB* to, const juce::PixelARGB* from, int count)
     }
    #endif
     for (; x < count; ++x)
-        to[x].blend (from[x]);
+    {
+        auto pixel = beneath[x];
+        pixel.blend (from[x]);
+        to[x] = pixel;
+    }
 }
 
 ColourPair::ColourPair (int width, int height, const std::function<void (juce::Graphics&, juce::Colour)>& drawing)

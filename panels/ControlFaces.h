@@ -40,8 +40,12 @@ inline juce::uint32 divideBy255 (juce::uint32 x) noexcept
 
 // JUCE's blend of a row of premultiplied ARGB pixels over another, as its software renderer
 // draws an image at full opacity: a pixel of nothing leaves the one beneath, an opaque one
-// replaces it.
-void blendRow (juce::PixelARGB* to, const juce::PixelARGB* from, int count);
+// replaces it. The row beneath may be another than the one written.
+void blendRow (juce::PixelARGB* to, const juce::PixelARGB* beneath, const juce::PixelARGB* from, int count);
+inline void blendRow (juce::PixelARGB* to, const juce::PixelARGB* from, int count)
+{
+    blendRow (to, to, from, count);
+}
 
 // A drawing in one colour, drawn once in black and once in white. Each pixel of such a drawing is
 // a linear blend of the colour's channels (brighter and darker scale them, gradients and alpha

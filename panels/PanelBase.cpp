@@ -1,6 +1,7 @@
 #include "panels/PanelBase.h"
 #include "panels/Theme.h"
 #include <array>
+#include <map>
 
 namespace vexlor
 {
@@ -491,11 +492,39 @@ void PanelBase::drawSection (juce::Graphics& g, juce::Rectangle<int> box, const 
         return;
 
     const juce::Rectangle<int> tab { box.getX() + 10, box.getY() - 5, 5 * caption.length() + 12, 10 };
-    g.setColour (currentTheme.faceMid);
-    g.fillRect (tab);
-    g.setColour (readableTextOn (currentTheme.faceMid, currentTheme.text));
-    g.setFont (juce::Font (8.0f, juce::Font::bold));
-    g.drawText (caption, tab, juce::Justification::centred, true);
+    const auto fill = currentTheme.faceMid, ink = readableTextOn (fill, currentTheme.text);
+    const auto drawTab = [&] (juce::Graphics& tg, juce::Rectangle<int> area)
+    {
+        tg.setColour (fill);
+        tg.fillRect (area);
+        tg.setColour (ink);
+        tg.setFont (juce::Font (8.0f, juce::Font::bold));
+        tg.drawText (caption, area, juce::Justification::centred, true);
+    };
+
+    // Scaled, or on a see-through face, it is drawn afresh. Otherwise it is an opaque picture,
+    // drawn once for its caption and colours and copied whenever the outline under it is drawn
+    // again, as the animated finish does with every change of the detail colour.
+    if (g.getInternalContext().getPhysicalPixelScaleFactor() != 1.0f || ! fill.isOpaque())
+    {
+        drawTab (g, tab);
+        return;
+    }
+    static std::map<std::tuple<juce::String, int, juce::uint32, juce::uint32>, juce::Image> tabs; // on the message thread
+    const std::tuple key { caption, tab.getWidth(), fill.getARGB(), ink.getARGB() };
+    auto found = tabs.find (key);
+    if (found == tabs.end())
+    {
+        if (tabs.size() >= 256)
+            tabs.clear();
+        juce::Image picture (juce::Image::ARGB, tab.getWidth(), tab.getHeight(), false);
+        {
+            juce::Graphics tg (picture);
+            drawTab (tg, tab.withZeroOrigin());
+        }
+        found = tabs.emplace (key, picture).first;
+    }
+    g.drawImageAt (found->second, tab.getX(), tab.getY());
 }
 
 juce::Colour inkOnFace (juce::Colour preferred, juce::Colour tint)

@@ -74,6 +74,23 @@ TEST (ImageLayers, blendsImagesIntoThePicturePixelForPixelAsTheRendererDrawsThem
     for (int y = 0; y < picture.getHeight(); ++y)
         for (int x = 0; x < picture.getWidth(); ++x)
             ASSERT_EQ (blended.getPixelAt (x, y).getARGB(), rendered.getPixelAt (x, y).getARGB()) << x << ", " << y;
+
+    // Over pixels kept apart from the picture, a layer comes out as over the picture holding
+    // them, whatever the picture held there before; the picture is left alone elsewhere.
+    const auto& layer = layers->getLayers().front();
+    auto over = picture.createCopy(), overKept = noise (juce::Image::RGB, 64, 48, random).convertedToFormat (juce::Image::ARGB);
+    const auto before = overKept.createCopy();
+    const auto kept = picture.getClippedImage (area).createCopy();
+    {
+        juce::Image::BitmapData pixels (over, juce::Image::BitmapData::readWrite), keptOver (overKept, juce::Image::BitmapData::readWrite);
+        ImageLayers::blend (pixels, layer.image, layer.position, area);
+        ImageLayers::blend (keptOver, layer.image, layer.position, area, ImageLayers::Beneath { kept, area.getPosition() });
+    }
+    const auto covered = area.getIntersection (layer.image.getBounds() + layer.position);
+    for (int y = 0; y < picture.getHeight(); ++y)
+        for (int x = 0; x < picture.getWidth(); ++x)
+            ASSERT_EQ (overKept.getPixelAt (x, y).getARGB(), (covered.contains (x, y) ? over : before).getPixelAt (x, y).getARGB())
+                << x << ", " << y;
 }
 
 TEST (ImageLayers, anythingButAnOpaqueImageAtWholePixelsWithinTheAreaIsLeftToTheRenderer)
