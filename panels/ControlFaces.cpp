@@ -273,9 +273,9 @@ const juce::Image& ControlFaces::jackSocket (int width, int signalKind, bool isO
     }).image;
 }
 
-template <typename Key>
+template <typename Key, typename Drawing>
 ControlFaces::Picture& ControlFaces::find (Pictures<Key>& kept, size_t capacity, const Key& key, juce::Rectangle<int> size,
-                                           const std::function<void (Picture&)>& draw)
+                                           const Drawing& draw)
 {
     auto found = kept.find (key);
     if (found == kept.end())

@@ -98,9 +98,8 @@ private:
 
     // The picture kept for the key, drawn when it is not kept: the drawing is given an image of the
     // size asked for (cleared or not) and sets the origin.
-    template <typename Key>
-    Picture& find (Pictures<Key>& kept, size_t capacity, const Key& key, juce::Rectangle<int> size,
-                   const std::function<void (Picture&)>& draw);
+    template <typename Key, typename Drawing>
+    Picture& find (Pictures<Key>& kept, size_t capacity, const Key& key, juce::Rectangle<int> size, const Drawing& draw);
 
     // The cap of one size and gloss drawn in black and in white.
     const ColourPair& capPair (int width, int height, float gloss);

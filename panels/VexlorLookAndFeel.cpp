@@ -136,7 +136,8 @@ juce::Colour knobCapColour (int capRole)
 void VexlorLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int width, int height, float sliderPos,
                                           float rotaryStartAngle, float rotaryEndAngle, juce::Slider& slider)
 {
-    const auto cap = knobCapColour ((int) slider.getProperties().getWithDefault ("caprole", 0));
+    static const juce::Identifier capRole ("caprole"); // looked up once, not on every paint
+    const auto cap = knobCapColour ((int) slider.getProperties().getWithDefault (capRole, 0));
 
     // Where the knob's pixels are the picture's own, it is copied from pictures drawn for its size,
     // colours and angle; scaled, it is drawn afresh, so that it stays as sharp as the rest.
