@@ -116,9 +116,10 @@ const juce::Image& ControlFaces::knobFace (int width, int height, float startAng
 
         // The cap in its colour over what lies beneath it, within the cap's square.
         const auto capArea = KnobDial (0, 0, width, height).capArea().getIntersection (size);
-        capPair (width, height, currentGloss).tint (cap, tintedCap, capArea);
+        auto& caps = capPair (width, height, currentGloss);
+        caps.pair.tint (cap, caps.tinted, capArea);
         const juce::Image::BitmapData under (beneath, juce::Image::BitmapData::readOnly);
-        const juce::Image::BitmapData capPixels (tintedCap, juce::Image::BitmapData::readOnly);
+        const juce::Image::BitmapData capPixels (caps.tinted, juce::Image::BitmapData::readOnly);
         juce::Image::BitmapData out (picture.image, juce::Image::BitmapData::writeOnly);
         for (int y = 0; y < out.height; ++y)
         {
@@ -131,13 +132,13 @@ const juce::Image& ControlFaces::knobFace (int width, int height, float startAng
     return face.image;
 }
 
-const ColourPair& ControlFaces::capPair (int width, int height, float gloss)
+ControlFaces::CapPair& ControlFaces::capPair (int width, int height, float gloss)
 {
-    auto& pair = capPairs[{ width, height, gloss }];
-    if (! pair.dark.isValid())
-        pair = ColourPair (width, height, [dial = KnobDial (0, 0, width, height)] (juce::Graphics& g, juce::Colour colour)
-                           { dial.drawCap (g, colour); });
-    return pair;
+    auto& caps = capPairs[{ width, height, gloss }];
+    if (! caps.pair.dark.isValid())
+        caps.pair = ColourPair (width, height, [dial = KnobDial (0, 0, width, height)] (juce::Graphics& g, juce::Colour colour)
+                                { dial.drawCap (g, colour); });
+    return caps;
 }
 
 const ColourPair& ControlFaces::beneathPair (int width, int height, float startAngle, float endAngle)

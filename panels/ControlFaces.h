@@ -101,8 +101,14 @@ private:
     template <typename Key, typename Drawing>
     Picture& find (Pictures<Key>& kept, size_t capacity, const Key& key, juce::Rectangle<int> size, const Drawing& draw);
 
-    // The cap of one size and gloss drawn in black and in white.
-    const ColourPair& capPair (int width, int height, float gloss);
+    // The cap of one size and gloss drawn in black and in white, with the image it was last
+    // tinted into.
+    struct CapPair
+    {
+        ColourPair pair;
+        juce::Image tinted;
+    };
+    CapPair& capPair (int width, int height, float gloss);
     // What lies beneath the cap, its scale drawn in black and in white.
     const ColourPair& beneathPair (int width, int height, float startAngle, float endAngle);
 
@@ -111,8 +117,7 @@ private:
     Pictures<BoxKey> beneathCaps;
     Pictures<std::tuple<int, int, float, bool>> pointers;
     Pictures<std::tuple<int, int, bool, juce::uint32>> sockets;
-    std::map<std::tuple<int, int, float>, ColourPair> capPairs;
-    juce::Image tintedCap; // the last cap tinted
+    std::map<std::tuple<int, int, float>, CapPair> capPairs;
     std::map<std::tuple<int, int, float, float>, ColourPair> beneathPairs;
     juce::uint64 uses = 0;
 };
