@@ -54,7 +54,6 @@ void CabinetImage::repaintMotion (juce::Rectangle<int> area)
 bool CabinetImage::invalidateAll()
 {
     stale = imageArea;
-    asked.assign (1, holder.getLocalBounds());
     return true;
 }
 
@@ -62,11 +61,6 @@ bool CabinetImage::invalidate (const juce::Rectangle<int>& area)
 {
     if (! motionOnly)
         stale.add (area.getIntersection (imageArea));
-    // Not painted for long (a hidden window), the list stands for the whole holder.
-    if (asked.size() < 4096)
-        asked.push_back (area);
-    else
-        asked.assign (1, holder.getLocalBounds());
     return true;
 }
 
@@ -101,7 +95,6 @@ juce::Rectangle<int> CabinetImage::pictureArea (juce::Graphics& g) const
 void CabinetImage::paint (juce::Graphics& g)
 {
     const auto area = pictureArea (g);
-    const auto areasAsked = std::exchange (asked, {});
 
     // Around the picture, and where there is none, everything is painted as usual.
     if (! area.contains (g.getClipBounds()))
@@ -179,72 +172,22 @@ void CabinetImage::paint (juce::Graphics& g)
     const juce::Graphics::ScopedSaveState saved (g);
     if (g.reduceClipRegion (area))
     {
-        copyToScreen (g, areasAsked);
+        copyToScreen (g);
         paintContent (g, Layer::above);
     }
 }
 
-// The renderer cuts every image it copies to the whole clip, rectangle by rectangle, and the clip
-// of a tick's knobs spread over the cabinet is a long list of them. So each area asked for is
-// copied alone, within its band of the picture, where the clip is a short list; what the clip
-// holds beyond them (a repaint asked for above the holder) is copied band by band, each band
-// only from the first to the last of its tiles that the clip meets.
-void CabinetImage::copyToScreen (juce::Graphics& g, const std::vector<juce::Rectangle<int>>& areas) const
+// Through JUCE's software renderer, which draws every window, the picture's rows go straight into
+// the renderer's pixels; through any other renderer or clip it is drawn as any image is.
+void CabinetImage::copyToScreen (juce::Graphics& g) const
 {
-    constexpr int tile = 64;
-    const auto area = g.getClipBounds().getIntersection (imageArea);
-    if (ImageLayers::copyOpaque (g, image, imageArea.getPosition(), area))
+    if (ImageLayers::copyOpaque (g, image, imageArea.getPosition(), g.getClipBounds().getIntersection (imageArea)))
         return;
-    const auto copy = [&] (juce::Rectangle<int> run)
-    {
-        const juce::Graphics::ScopedSaveState saved (g);
-        if (! run.isEmpty() && g.reduceClipRegion (run))
-            g.drawImage (image, run.getX(), run.getY(), run.getWidth(), run.getHeight(), run.getX() - imageArea.getX(),
-                         run.getY() - imageArea.getY(), run.getWidth(), run.getHeight());
-    };
 
-    // The images are drawn at the opacity of the colour.
-    g.setColour (juce::Colours::black);
-    std::vector<juce::Rectangle<int>> pieces;
-    for (const auto& r : areas)
-        if (const auto piece = r.getIntersection (area); ! piece.isEmpty())
-            pieces.push_back (piece);
-    for (int y = area.getY(); y < area.getBottom(); y += tile)
-    {
-        const auto band = area.withY (y).withHeight (juce::jmin (tile, area.getBottom() - y));
-        const juce::Graphics::ScopedSaveState saved (g);
-        if (std::none_of (pieces.begin(), pieces.end(), [&] (const auto& r) { return r.intersects (band); })
-            || ! g.reduceClipRegion (band))
-            continue;
-        for (const auto& r : pieces)
-            if (const auto piece = r.getIntersection (band); ! piece.isEmpty())
-                copy (piece);
-    }
-
+    // The image is drawn at the opacity of the colour.
     const juce::Graphics::ScopedSaveState saved (g);
-    for (const auto& r : pieces)
-        g.excludeClipRegion (r);
-    if (g.isClipEmpty())
-        return;
-
-    for (int y = area.getY(); y < area.getBottom(); y += tile)
-    {
-        juce::Rectangle<int> run;
-        for (int x = area.getX(); x < area.getRight(); x += tile)
-        {
-            const auto cell = juce::Rectangle<int> (x, y, tile, tile).getIntersection (area);
-            if (g.clipRegionIntersects (cell))
-            {
-                run = run.isEmpty() ? cell : run.getUnion (cell);
-            }
-            else
-            {
-                copy (run);
-                run = {};
-            }
-        }
-        copy (run);
-    }
+    g.setColour (juce::Colours::black);
+    g.drawImageAt (image, imageArea.getX(), imageArea.getY());
 }
 
 // One part at a time: the renderer sizes its work for every shape to the bounds of the clip, and

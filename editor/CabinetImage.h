@@ -80,7 +80,7 @@ private:
     // that the holder's parent shows; empty elsewhere.
     juce::Rectangle<int> pictureArea (juce::Graphics& g) const;
     void drawStaleParts (const juce::RectangleList<int>& parts);
-    void copyToScreen (juce::Graphics& g, const std::vector<juce::Rectangle<int>>& areas) const;
+    void copyToScreen (juce::Graphics& g) const;
     void paintContent (juce::Graphics& g, Layer layer);
 
     // JUCE's painting of a component and its children, keeping on the way what lies beneath the
@@ -127,7 +127,6 @@ private:
     juce::Image image;
     juce::Rectangle<int> imageArea;    // the holder's area the image holds
     juce::RectangleList<int> stale;    // in the holder's coordinates
-    std::vector<juce::Rectangle<int>> asked; // every repaint asked for in the holder since its last paint
     int finishStamp = -1;              // the finish the picture was drawn in
     bool motionOnly = false;           // the repaint under way leaves the picture valid
     bool pictureShown = false;         // the last paint went through the picture
