@@ -498,7 +498,7 @@ bool CabinetImage::composeDrifted (const Drifted& part, int cablesStamp)
 {
     auto* component = part.part.getComponent();
     if (component == nullptr || dynamic_cast<PanelBase*> (component) != nullptr || content.isTransformed()
-        || overlay.isTransformed() || image.getFormat() != juce::Image::ARGB || currentThemeIndex != auroraThemeIndex)
+        || overlay.isTransformed() || currentThemeIndex != auroraThemeIndex)
         return false;
 
     const auto chain = chainTo (component);

@@ -32,12 +32,6 @@ struct KnobDial
     juce::Rectangle<int> pointerArea (float angle) const;
 };
 
-// x / 255, rounded, for x up to 255 × 255.
-inline juce::uint32 divideBy255 (juce::uint32 x) noexcept
-{
-    return (x + 128 + ((x + 128) >> 8)) >> 8;
-}
-
 // JUCE's blend of a row of premultiplied ARGB pixels over another, as its software renderer
 // draws an image at full opacity: a pixel of nothing leaves the one beneath, an opaque one
 // replaces it. The row beneath may be another than the one written.
@@ -56,10 +50,12 @@ struct ColourPair
     // The drawing, given the colour to draw in, drawn twice into clear images of the size given.
     ColourPair (int width, int height, const std::function<void (juce::Graphics&, juce::Colour)>& drawing);
 
-    // A channel of a pixel of the drawing in a colour, from its channel in black and in white.
+    // A channel of a pixel of the drawing in a colour, from its channel in black and in white:
+    // their blend by the colour's channel, divided by 255 and rounded.
     static juce::uint32 channel (juce::uint32 dark, juce::uint32 light, juce::uint32 colour) noexcept
     {
-        return divideBy255 (dark * (255 - colour) + light * colour);
+        const auto blend = dark * (255 - colour) + light * colour + 128;
+        return (blend + (blend >> 8)) >> 8;
     }
 
     // The drawing in the colour, into an ARGB image of the pair's size, all of it or the area; the
