@@ -4,7 +4,9 @@
 #include "panels/Drift.h"
 #include "panels/PanelBase.h"
 #include "panels/Theme.h"
+#include <algorithm>
 #include <cstring>
+#include <tuple>
 
 namespace vexlor
 {
@@ -24,6 +26,41 @@ void copyPixels (const juce::Image& from, juce::Point<int> fromOrigin, juce::Ima
     const auto bytes = (size_t) area.getWidth() * (size_t) source.pixelStride;
     for (int y = 0; y < area.getHeight(); ++y)
         std::memcpy (target.getLinePointer (y), source.getLinePointer (y), bytes);
+}
+
+// Joins the rectangles lying in a row at one height, or in a column at one width, with no more
+// than the spare number of pixels between two of them, into the rectangle around them: the areas a
+// drift repaints lie in rows and columns of controls and outlines, and each repaint costs the
+// window about as much as copying that many pixels more, and more the more of them it holds.
+void joinNeighbours (std::vector<juce::Rectangle<int>>& areas, int spare = 800)
+{
+    for (const bool rows : { true, false })
+    {
+        const auto line = [rows] (juce::Rectangle<int> r)
+        {
+            return rows ? std::tuple (r.getY(), r.getHeight(), r.getX()) : std::tuple (r.getX(), r.getWidth(), r.getY());
+        };
+        std::sort (areas.begin(), areas.end(), [&] (auto a, auto b) { return line (a) < line (b); });
+
+        size_t joined = 0;
+        for (const auto r : areas)
+        {
+            if (joined > 0)
+            {
+                auto& last = areas[joined - 1];
+                const auto [at, across, from] = line (r);
+                const auto [lastAt, lastAcross, lastFrom] = line (last);
+                const auto end = rows ? last.getRight() : last.getBottom();
+                if (at == lastAt && across == lastAcross && (from - end) * across <= spare)
+                {
+                    last = last.getUnion (r);
+                    continue;
+                }
+            }
+            areas[joined++] = r;
+        }
+        areas.resize (joined);
+    }
 }
 
 void paintWithin (juce::Graphics& g, juce::Component& child, const std::function<void()>& painting)
@@ -68,7 +105,7 @@ void CabinetImage::releaseResources()
 {
     image = {};
     beneath.clear();
-    drifted.clear();
+    numDrifted = 0;
 }
 
 juce::Rectangle<int> CabinetImage::pictureArea (juce::Graphics& g) const
@@ -116,7 +153,7 @@ void CabinetImage::paint (juce::Graphics& g)
         finishStamp = themeChangeCounter;
         stale = area;
         beneath.clear();
-        drifted.clear();
+        numDrifted = 0;
     }
 
     // Taken off the stale list before they are drawn: a repaint asked for while drawing stays due.
@@ -133,11 +170,15 @@ void CabinetImage::paint (juce::Graphics& g)
     // picture's pixels); where that was not kept, as stale areas.
     juce::RectangleList<int> notKept;
     std::unique_ptr<juce::Graphics> redrawing;
-    const auto cablesStamp = drifted.empty() || ! overlay.isVisible() ? -2 : overlay.stillCablesStamp();
-    for (const auto& [key, part] : std::exchange (drifted, {}))
+    const auto cablesStamp = numDrifted == 0 || ! overlay.isVisible() ? -2 : overlay.stillCablesStamp();
+    const auto dueNow = std::exchange (numDrifted, 0);
+    for (size_t i = 0; i < dueNow; ++i)
     {
+        const auto& part = drifted[i];
         auto* component = part.part.getComponent();
-        const auto found = beneath.find (key);
+        const auto found = beneath.find (part.key);
+        if (found != beneath.end())
+            found->second.due = -1;
         const bool kept = component != nullptr && found != beneath.end() && found->second.part == component
                           && found->second.placed == placementOf (*component)
                           && std::all_of (part.area.begin(), part.area.end(),
@@ -364,6 +405,8 @@ void CabinetImage::keepBeneath (juce::Component& part)
     auto& kept = beneath[&part];
     if (const auto placed = placementOf (part); kept.part != &part || kept.placed != placed)
     {
+        if (kept.part != &part)
+            kept.due = -1;
         kept.part = &part;
         kept.placed = placed;
         kept.areas = driftingAreasOf (part, drift::all);
@@ -414,7 +457,7 @@ void CabinetImage::repaintDrift (unsigned colours)
 
     for (auto it = beneath.begin(); it != beneath.end();)
     {
-        const auto& kept = it->second;
+        auto& kept = it->second;
         auto* part = kept.part.getComponent();
         if (part == nullptr)
         {
@@ -423,22 +466,33 @@ void CabinetImage::repaintDrift (unsigned colours)
         }
         ++it;
 
-        juce::RectangleList<int> area;
+        driftArea.clear();
         for (size_t i = 0; i < kept.areasOfColour.size(); ++i)
             if ((colours & (1u << i)) != 0)
-                area.add (kept.areasOfColour[i]);
-        if (area.isEmpty() || ! isShownInContent (*part))
+                driftArea.add (kept.areasOfColour[i]);
+        if (driftArea.isEmpty() || ! isShownInContent (*part))
             continue;
 
+        repaintAreas.insert (repaintAreas.end(), driftArea.begin(), driftArea.end());
+        if (kept.due < 0)
         {
-            const juce::ScopedValueSetter<bool> motion (motionOnly, true);
-            for (const auto& r : area)
-                holder.repaint (r);
+            if (numDrifted == drifted.size())
+                drifted.emplace_back();
+            kept.due = (int) numDrifted++;
+            auto& due = drifted[(size_t) kept.due];
+            due.key = part;
+            due.part = part;
+            due.area.clear();
         }
-        auto& due = drifted[part];
-        due.part = part;
-        due.area.add (area);
+        drifted[(size_t) kept.due].area.add (driftArea);
     }
+
+    // The picture beneath stays as it is until the parts are drawn again.
+    joinNeighbours (repaintAreas);
+    const juce::ScopedValueSetter<bool> motion (motionOnly, true);
+    for (const auto& r : repaintAreas)
+        holder.repaint (r);
+    repaintAreas.clear();
 }
 
 void CabinetImage::redrawDrifted (juce::Graphics& g, const Drifted& part, int cablesStamp)

@@ -67,11 +67,13 @@ private:
         std::vector<Cables> cables;
         int cablesStamp = -1;
         juce::RectangleList<int> kept;         // where the pixels are those beneath it now
+        int due = -1;                          // its place among the drifted parts, while it is one
     };
 
     // A part to draw again after a drift, and where.
     struct Drifted
     {
+        juce::Component* key = nullptr; // where it is found among the parts kept
         juce::Component::SafePointer<juce::Component> part;
         juce::RectangleList<int> area; // in the holder
     };
@@ -132,7 +134,13 @@ private:
     bool pictureShown = false;         // the last paint went through the picture
 
     std::map<juce::Component*, Beneath> beneath;
-    std::map<juce::Component*, Drifted> drifted; // drawn again at the next paint
+    // Drawn again at the next paint: the first of these, as many as are due. They are kept from one
+    // drift to the next with their lists of areas, which a drift on every tick would otherwise make
+    // anew for every part.
+    std::vector<Drifted> drifted;
+    size_t numDrifted = 0;
+    juce::RectangleList<int> driftArea;             // a part's areas showing the colours of a drift
+    std::vector<juce::Rectangle<int>> repaintAreas; // all that a drift repaints
     juce::RectangleList<int> drawing;  // the part of the picture being drawn, in the holder
 
     JUCE_DECLARE_NON_COPYABLE (CabinetImage)

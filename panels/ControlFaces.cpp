@@ -158,9 +158,24 @@ void blendRow (juce::PixelARGB* to, const juce::PixelARGB* beneath, const juce::
     int x = 0;
    #if defined (__SSE2__)
     const auto lowBytes = _mm_set1_epi32 (0x00ff00ff), limit = _mm_set1_epi16 (255), full = _mm_set1_epi32 (256);
+    const auto nothing = _mm_setzero_si128(), opaque = _mm_set1_epi32 ((int) 0xff000000);
     for (; x + 4 <= count; x += 4)
     {
+        // Four pixels of nothing leave those beneath as they are, four opaque ones replace them:
+        // the sparse strokes of cables, the clear corners and the solid cap of a knob's face cost
+        // a test.
         const auto source = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (from + x));
+        if (_mm_movemask_epi8 (_mm_cmpeq_epi32 (source, nothing)) == 0xffff)
+        {
+            if (to != beneath)
+                _mm_storeu_si128 (reinterpret_cast<__m128i*> (to + x), _mm_loadu_si128 (reinterpret_cast<const __m128i*> (beneath + x)));
+            continue;
+        }
+        if (_mm_movemask_epi8 (_mm_cmpeq_epi32 (_mm_and_si128 (source, opaque), opaque)) == 0xffff)
+        {
+            _mm_storeu_si128 (reinterpret_cast<__m128i*> (to + x), source);
+            continue;
+        }
         const auto target = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (beneath + x));
         const auto alpha = _mm_sub_epi32 (full, _mm_srli_epi32 (source, 24));
         const auto scale = _mm_or_si128 (alpha, _mm_slli_epi32 (alpha, 16));

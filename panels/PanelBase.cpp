@@ -278,13 +278,13 @@ void PanelBase::addDriftingAreas (juce::RectangleList<int>& areas, unsigned colo
     if (const auto button = getPresetButtonBounds(); ! button.isEmpty())
         areas.add (button.expanded (2));
     for (const auto& box : sections)
-        areas.add (outlineBand (box, 2));
+        areas.add (outlineBand (box, 1, 2));
 }
 
-juce::RectangleList<int> PanelBase::outlineBand (juce::Rectangle<int> box, int reach)
+juce::RectangleList<int> PanelBase::outlineBand (juce::Rectangle<int> box, int outward, int inward)
 {
-    juce::RectangleList<int> band (box.expanded (reach));
-    band.subtract (box.reduced (reach));
+    juce::RectangleList<int> band (box.expanded (outward));
+    band.subtract (box.reduced (inward));
     return band;
 }
 

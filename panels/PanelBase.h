@@ -64,8 +64,8 @@ public:
     // in them adds that.
     virtual void addDriftingAreas (juce::RectangleList<int>& areas, unsigned colours) const;
 
-    // The band within the reach of a rectangle's outline, inside and out.
-    static juce::RectangleList<int> outlineBand (juce::Rectangle<int> box, int reach);
+    // The band within the reach of a rectangle's outline, out of it and into it.
+    static juce::RectangleList<int> outlineBand (juce::Rectangle<int> box, int outward, int inward);
 
     static constexpr int headerHeight = 38;
 

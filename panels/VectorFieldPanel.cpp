@@ -136,7 +136,7 @@ void VectorFieldPanel::addDriftingAreas (juce::RectangleList<int>& areas, unsign
     // The field's outline, its cross and its corner names.
     if ((colours & drift::detail) != 0)
     {
-        areas.add (outlineBand (fieldArea, 2));
+        areas.add (outlineBand (fieldArea, 2, 2));
         areas.add ({ fieldArea.getCentreX() - 2, fieldArea.getY(), 4, fieldArea.getHeight() });
         areas.add ({ fieldArea.getX(), fieldArea.getCentreY() - 2, fieldArea.getWidth(), 4 });
         for (const auto corner : { juce::Rectangle<int> (352, 62, 20, 8), { 550, 62, 20, 8 }, { 352, 260, 20, 8 }, { 550, 260, 20, 8 } })

@@ -6,14 +6,20 @@ using namespace vexlor;
 
 namespace
 {
-// An opaque picture and images of every kind of pixel: clear, opaque and in between, premultiplied.
+// An opaque picture and images of every kind of pixel: clear, opaque and in between, premultiplied,
+// in runs, so that whole groups of clear or of opaque pixels come up as often as mixed ones.
 juce::Image noise (juce::Image::PixelFormat format, int width, int height, juce::Random& random)
 {
     juce::Image image (format, width, height, true);
+    int kind = 0, run = 0;
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
         {
-            const auto kind = random.nextInt (4);
+            if (--run < 0)
+            {
+                kind = random.nextInt (4);
+                run = random.nextInt (9);
+            }
             const auto alpha = format == juce::Image::RGB || kind == 1 ? 255 : kind == 0 ? 0 : random.nextInt (256);
             image.setPixelAt (x, y, juce::Colour ((juce::uint8) random.nextInt (256), (juce::uint8) random.nextInt (256),
                                                   (juce::uint8) random.nextInt (256), (juce::uint8) alpha));
