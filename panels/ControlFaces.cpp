@@ -117,7 +117,11 @@ const juce::Image& ControlFaces::knobFace (int width, int height, float startAng
         // The cap in its colour over what lies beneath it, within the cap's square.
         const auto capArea = KnobDial (0, 0, width, height).capArea().getIntersection (size);
         auto& caps = capPair (width, height, currentGloss);
-        caps.pair.tint (cap, caps.tinted, capArea);
+        if (! caps.tinted.isValid() || caps.tintedWith != cap.getARGB())
+        {
+            caps.pair.tint (cap, caps.tinted, capArea);
+            caps.tintedWith = cap.getARGB();
+        }
         const juce::Image::BitmapData under (beneath, juce::Image::BitmapData::readOnly);
         const juce::Image::BitmapData capPixels (caps.tinted, juce::Image::BitmapData::readOnly);
         juce::Image::BitmapData out (picture.image, juce::Image::BitmapData::writeOnly);

@@ -98,11 +98,13 @@ private:
     Picture& find (Pictures<Key>& kept, size_t capacity, const Key& key, juce::Rectangle<int> size, const Drawing& draw);
 
     // The cap of one size and gloss drawn in black and in white, with the image it was last
-    // tinted into.
+    // tinted into and the colour it was tinted with: a face made anew for another detail colour
+    // finds its cap already tinted.
     struct CapPair
     {
         ColourPair pair;
         juce::Image tinted;
+        juce::uint32 tintedWith = 0;
     };
     CapPair& capPair (int width, int height, float gloss);
     // What lies beneath the cap, its scale drawn in black and in white.

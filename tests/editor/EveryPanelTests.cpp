@@ -1,3 +1,4 @@
+#include "panels/Drift.h"
 #include "panels/FlightComputerPanel.h"
 #include "support/EditorFixture.h"
 #include "support/EveryModuleType.h"
@@ -217,6 +218,64 @@ TEST_F (EveryPanel, aPanelRepaintedSquareBySquareLooksAsPaintedWhole)
         const auto whole = paintInSquares (panel, std::max (panel.getWidth(), panel.getHeight()));
         for (const int side : { 24, 13 })
             EXPECT_EQ (differingPixels (paintInSquares (panel, side), whole), 0) << key << " in squares of " << side;
+    };
+
+    check (*find<FlightComputerPanel>(), "prgA");
+    for (const auto& layout : rounds)
+    {
+        processor->setCabinetLayout (layout);
+        for (const auto& [key, bay] : layout)
+            check (*panelOf (key), key);
+    }
+}
+
+// In the animated finish, whatever a drift of its colours changes on a panel lies where the panel
+// and its controls say they show those colours: the areas a tick of the drift repaints. Every
+// panel painted whole at the scale of one, then again an eighth of the drift's cycle later.
+TEST_F (EveryPanel, whatTheDriftChangesLiesWhereThePanelAndItsControlsShowTheDriftingColours)
+{
+    editor->applyFinish (auroraThemeIndex);
+    const auto painted = [] (juce::Component& panel)
+    {
+        juce::Image image (juce::Image::ARGB, panel.getWidth(), panel.getHeight(), true);
+        juce::Graphics g (image);
+        panel.paintEntireComponent (g, false);
+        return image;
+    };
+    const auto showingDrift = [] (juce::Component& panel)
+    {
+        juce::RectangleList<int> areas;
+        std::function<void (juce::Component&)> add = [&] (juce::Component& c)
+        {
+            for (const auto& area : drift::areasOf (c, drift::all))
+                areas.add (panel.getLocalArea (&c, area));
+            for (auto* child : c.getChildren())
+                if (child->isVisible())
+                    add (*child);
+        };
+        add (panel);
+        return areas;
+    };
+    const auto check = [&] (juce::Component& panel, const juce::String& key)
+    {
+        const auto before = painted (panel);
+        for (int tick = 0; tick < 90; ++tick)
+            stepAurora();
+        const auto after = painted (panel);
+        const auto areas = showingDrift (panel);
+
+        int changed = 0;
+        juce::RectangleList<int> outside;
+        for (int y = 0; y < panel.getHeight(); ++y)
+            for (int x = 0; x < panel.getWidth(); ++x)
+                if (colourDistance (before.getPixelAt (x, y), after.getPixelAt (x, y)) > 4)
+                {
+                    ++changed;
+                    if (! areas.containsPoint (x, y))
+                        outside.add ({ x, y, 1, 1 });
+                }
+        EXPECT_GT (changed, 0) << key;
+        EXPECT_TRUE (outside.isEmpty()) << key << ": changed outside them within " << outside.getBounds().toString();
     };
 
     check (*find<FlightComputerPanel>(), "prgA");
