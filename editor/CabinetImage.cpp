@@ -574,11 +574,11 @@ bool CabinetImage::composeDrifted (const Drifted& part, int cablesStamp)
     // Anything painted over the part by a sibling or a child is painted by the renderer.
     const auto coversClip = [&] (juce::Component& parent, int from, int to, juce::Point<int> parentOrigin)
     {
-        for (int i = from; i < to; ++i)
-            if (auto* child = parent.getChildComponent (i);
-                child->isVisible() && (child->isTransformed() || clip.intersects (child->getBounds() + parentOrigin)))
-                return true;
-        return false;
+        const auto& children = parent.getChildren();
+        return from < to && std::any_of (children.begin() + from, children.begin() + to, [&] (const juce::Component* child)
+        {
+            return child->isVisible() && (child->isTransformed() || clip.intersects (child->getBounds() + parentOrigin));
+        });
     };
     if (coversClip (*component, 0, component->getNumChildComponents(), origin))
         return false;
