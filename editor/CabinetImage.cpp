@@ -6,7 +6,7 @@
 #include "panels/Theme.h"
 #include <algorithm>
 #include <cstring>
-#include <tuple>
+#include <utility>
 
 namespace vexlor
 {
@@ -36,26 +36,24 @@ void joinNeighbours (std::vector<juce::Rectangle<int>>& areas, int spare = 800)
 {
     for (const bool rows : { true, false })
     {
-        const auto line = [rows] (juce::Rectangle<int> r)
+        // Where a rectangle lies across its row (or column), and where it starts and ends along it.
+        const auto across = [rows] (juce::Rectangle<int> r)
         {
-            return rows ? std::tuple (r.getY(), r.getHeight(), r.getX()) : std::tuple (r.getX(), r.getWidth(), r.getY());
+            return rows ? std::pair (r.getY(), r.getHeight()) : std::pair (r.getX(), r.getWidth());
         };
-        std::sort (areas.begin(), areas.end(), [&] (auto a, auto b) { return line (a) < line (b); });
+        const auto start = [rows] (juce::Rectangle<int> r) { return rows ? r.getX() : r.getY(); };
+        const auto end = [rows] (juce::Rectangle<int> r) { return rows ? r.getRight() : r.getBottom(); };
+        std::sort (areas.begin(), areas.end(),
+                   [&] (auto a, auto b) { return std::pair (across (a), start (a)) < std::pair (across (b), start (b)); });
 
         size_t joined = 0;
         for (const auto r : areas)
         {
-            if (joined > 0)
+            if (auto* last = joined > 0 ? &areas[joined - 1] : nullptr;
+                last != nullptr && across (r) == across (*last) && (start (r) - end (*last)) * across (r).second <= spare)
             {
-                auto& last = areas[joined - 1];
-                const auto [at, across, from] = line (r);
-                const auto [lastAt, lastAcross, lastFrom] = line (last);
-                const auto end = rows ? last.getRight() : last.getBottom();
-                if (at == lastAt && across == lastAcross && (from - end) * across <= spare)
-                {
-                    last = last.getUnion (r);
-                    continue;
-                }
+                *last = last->getUnion (r);
+                continue;
             }
             areas[joined++] = r;
         }
