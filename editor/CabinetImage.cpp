@@ -407,9 +407,12 @@ void CabinetImage::keepBeneath (juce::Component& part)
             kept.due = -1;
         kept.part = &part;
         kept.placed = placed;
-        kept.areas = driftingAreasOf (part, drift::all);
+        kept.areas.clear();
         for (size_t i = 0; i < kept.areasOfColour.size(); ++i)
+        {
             kept.areasOfColour[i] = driftingAreasOf (part, 1u << i);
+            kept.areas.add (kept.areasOfColour[i]);
+        }
         kept.kept.clear();
         kept.pixels.clear();
         for (const auto& area : kept.areas)

@@ -116,14 +116,9 @@ const juce::Image& ControlFaces::knobFace (int width, int height, float startAng
 
         // The cap in its colour over what lies beneath it, within the cap's square.
         const auto capArea = KnobDial (0, 0, width, height).capArea().getIntersection (size);
-        auto& caps = capPair (width, height, currentGloss);
-        if (! caps.tinted.isValid() || caps.tintedWith != cap.getARGB())
-        {
-            caps.pair.tint (cap, caps.tinted, capArea);
-            caps.tintedWith = cap.getARGB();
-        }
+        const auto& capImage = capPair (width, height, currentGloss).in (cap, capArea);
         const juce::Image::BitmapData under (beneath, juce::Image::BitmapData::readOnly);
-        const juce::Image::BitmapData capPixels (caps.tinted, juce::Image::BitmapData::readOnly);
+        const juce::Image::BitmapData capPixels (capImage, juce::Image::BitmapData::readOnly);
         juce::Image::BitmapData out (picture.image, juce::Image::BitmapData::writeOnly);
         for (int y = 0; y < out.height; ++y)
         {
@@ -136,12 +131,12 @@ const juce::Image& ControlFaces::knobFace (int width, int height, float startAng
     return face.image;
 }
 
-ControlFaces::CapPair& ControlFaces::capPair (int width, int height, float gloss)
+TintedPair& ControlFaces::capPair (int width, int height, float gloss)
 {
     auto& caps = capPairs[{ width, height, gloss }];
-    if (! caps.pair.dark.isValid())
-        caps.pair = ColourPair (width, height, [dial = KnobDial (0, 0, width, height)] (juce::Graphics& g, juce::Colour colour)
-                                { dial.drawCap (g, colour); });
+    if (! caps.isValid())
+        caps = TintedPair (ColourPair (width, height, [dial = KnobDial (0, 0, width, height)] (juce::Graphics& g, juce::Colour colour)
+                                       { dial.drawCap (g, colour); }));
     return caps;
 }
 
@@ -263,6 +258,16 @@ void ColourPair::tint (juce::Colour colour, juce::Image& into, juce::Rectangle<i
                           (juce::uint8) channel (from[x].getGreen(), to[x].getGreen(), green),
                           (juce::uint8) channel (from[x].getBlue(), to[x].getBlue(), blue));
     }
+}
+
+const juce::Image& TintedPair::in (juce::Colour colour, juce::Rectangle<int> area)
+{
+    if (! tinted.isValid() || tintedWith != colour.getARGB())
+    {
+        pair.tint (colour, tinted, area);
+        tintedWith = colour.getARGB();
+    }
+    return tinted;
 }
 
 const juce::Image& ControlFaces::knobPointer (int width, int height, float angle, juce::Colour cap, juce::Point<int>& origin)

@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <tuple>
+#include <utility>
 
 namespace vexlor
 {
@@ -66,6 +67,27 @@ struct ColourPair
     juce::Image dark, light;
 };
 
+// A drawing in one colour as a pair, with the image it was last tinted into: tinted again only
+// when the colour changes, as a drifting colour does every few ticks while the drawing is laid
+// far more often.
+class TintedPair
+{
+public:
+    TintedPair() = default;
+    explicit TintedPair (ColourPair drawing) : pair (std::move (drawing)) {}
+
+    bool isValid() const noexcept { return pair.dark.isValid(); }
+
+    // The drawing in the colour, within the area (the same on every call), or all of it.
+    const juce::Image& in (juce::Colour colour, juce::Rectangle<int> area);
+    const juce::Image& in (juce::Colour colour) { return in (colour, pair.dark.getBounds()); }
+
+private:
+    ColourPair pair;
+    juce::Image tinted;
+    juce::uint32 tintedWith = 0;
+};
+
 // The pictures the controls are drawn from where their pixels are the picture's own: a knob's
 // face (everything but its pointer) for its size, angles and colours, its pointer for its angle,
 // a jack's socket for its kind and colour. Each is drawn once and copied as often as it is
@@ -97,16 +119,9 @@ private:
     template <typename Key, typename Drawing>
     Picture& find (Pictures<Key>& kept, size_t capacity, const Key& key, juce::Rectangle<int> size, const Drawing& draw);
 
-    // The cap of one size and gloss drawn in black and in white, with the image it was last
-    // tinted into and the colour it was tinted with: a face made anew for another detail colour
-    // finds its cap already tinted.
-    struct CapPair
-    {
-        ColourPair pair;
-        juce::Image tinted;
-        juce::uint32 tintedWith = 0;
-    };
-    CapPair& capPair (int width, int height, float gloss);
+    // The cap of one size and gloss drawn in black and in white: a face made anew for another
+    // detail colour finds its cap already tinted.
+    TintedPair& capPair (int width, int height, float gloss);
     // What lies beneath the cap, its scale drawn in black and in white.
     const ColourPair& beneathPair (int width, int height, float startAngle, float endAngle);
 
@@ -115,7 +130,7 @@ private:
     Pictures<BoxKey> beneathCaps;
     Pictures<std::tuple<int, int, float, bool>> pointers;
     Pictures<std::tuple<int, int, bool, juce::uint32>> sockets;
-    std::map<std::tuple<int, int, float>, CapPair> capPairs;
+    std::map<std::tuple<int, int, float>, TintedPair> capPairs;
     std::map<std::tuple<int, int, float, float>, ColourPair> beneathPairs;
     juce::uint64 uses = 0;
 };

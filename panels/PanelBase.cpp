@@ -349,22 +349,16 @@ void PanelBase::drawPresetButton (juce::Graphics& g)
     const auto area = button.expanded (1);
     auto& picture = presetPicture;
     if (const std::tuple drawnFor { button.getWidth(), presetHover, presetName, ink.getARGB(), t.legend.getARGB() };
-        drawnFor != picture.drawnFor || ! picture.tinted.isValid())
+        drawnFor != picture.drawnFor || ! picture.drawing.isValid())
     {
         picture.drawnFor = drawnFor;
-        picture.pair = ColourPair (area.getWidth(), area.getHeight(), [&] (juce::Graphics& pg, juce::Colour detail)
+        picture.drawing = TintedPair (ColourPair (area.getWidth(), area.getHeight(), [&] (juce::Graphics& pg, juce::Colour detail)
         {
             pg.setOrigin (-area.getPosition());
             paintPresetButton (pg, button, detail, ink);
-        });
-        picture.tinted = {};
+        }));
     }
-    if (! picture.tinted.isValid() || picture.tintedWith != t.detail.getARGB())
-    {
-        picture.pair.tint (t.detail, picture.tinted);
-        picture.tintedWith = t.detail.getARGB();
-    }
-    g.drawImageAt (picture.tinted, area.getX(), area.getY());
+    g.drawImageAt (picture.drawing.in (t.detail), area.getX(), area.getY());
 }
 
 void PanelBase::paintPresetButton (juce::Graphics& g, juce::Rectangle<int> button, juce::Colour detail, juce::Colour ink) const

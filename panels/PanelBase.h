@@ -88,9 +88,7 @@ private:
     struct PresetButtonPicture
     {
         std::tuple<int, bool, juce::String, juce::uint32, juce::uint32> drawnFor;
-        ColourPair pair;
-        juce::Image tinted;
-        juce::uint32 tintedWith = 0;
+        TintedPair drawing;
     } presetPicture;
     juce::String title, subtitle, bayLabel;
 
