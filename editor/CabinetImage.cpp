@@ -1,6 +1,7 @@
 #include "editor/CabinetImage.h"
 #include "editor/ImageLayers.h"
 #include "panels/CableOverlay.h"
+#include "panels/ControlFaces.h"
 #include "panels/Drift.h"
 #include "panels/PanelBase.h"
 #include "panels/Theme.h"
@@ -61,6 +62,24 @@ void joinNeighbours (std::vector<juce::Rectangle<int>>& areas, int spare = 800)
     }
 }
 
+// For each row of an ARGB image, from its first pixel that is not clear to its last.
+std::vector<juce::Range<int>> inkedRows (const juce::Image& image)
+{
+    const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readOnly);
+    std::vector<juce::Range<int>> rows ((size_t) pixels.height);
+    for (int y = 0; y < pixels.height; ++y)
+    {
+        const auto* row = reinterpret_cast<const juce::uint32*> (pixels.getLinePointer (y));
+        int start = 0, end = pixels.width;
+        while (start < end && row[start] == 0)
+            ++start;
+        while (end > start && row[end - 1] == 0)
+            --end;
+        rows[(size_t) y] = { start, end };
+    }
+    return rows;
+}
+
 void paintWithin (juce::Graphics& g, juce::Component& child, const std::function<void()>& painting)
 {
     const juce::Graphics::ScopedSaveState state (g);
@@ -104,6 +123,7 @@ void CabinetImage::releaseResources()
     image = {};
     beneath.clear();
     numDrifted = 0;
+    layers.reset ({});
 }
 
 juce::Rectangle<int> CabinetImage::pictureArea (juce::Graphics& g) const
@@ -321,9 +341,10 @@ void CabinetImage::paintChildren (juce::Graphics& g, juce::Component& parent, in
     const auto clip = g.getClipBounds();
     for (int i = first; i < last; ++i)
     {
-        // Most children lie away from a small part: they cost no saving of the graphics' state.
+        // Most children lie away from a small part, or between the thin bands of a panel's
+        // outlines: they cost no saving of the graphics' state.
         if (const auto* child = parent.getChildComponent (i);
-            ! child->isVisible() || (! child->isTransformed() && ! clip.intersects (child->getBounds())))
+            ! child->isVisible() || (! child->isTransformed() && ! g.clipRegionIntersects (child->getBounds())))
             continue;
 
         const juce::Graphics::ScopedSaveState state (g);
@@ -408,10 +429,13 @@ void CabinetImage::keepBeneath (juce::Component& part)
         kept.part = &part;
         kept.placed = placed;
         kept.areas.clear();
+        kept.colours = 0;
         for (size_t i = 0; i < kept.areasOfColour.size(); ++i)
         {
             kept.areasOfColour[i] = driftingAreasOf (part, 1u << i);
             kept.areas.add (kept.areasOfColour[i]);
+            if (! kept.areasOfColour[i].isEmpty())
+                kept.colours |= 1u << i;
         }
         kept.kept.clear();
         kept.pixels.clear();
@@ -467,14 +491,24 @@ void CabinetImage::repaintDrift (unsigned colours)
         }
         ++it;
 
-        driftArea.clear();
-        for (size_t i = 0; i < kept.areasOfColour.size(); ++i)
-            if ((colours & (1u << i)) != 0)
-                driftArea.add (kept.areasOfColour[i]);
-        if (driftArea.isEmpty() || ! isShownInContent (*part))
+        // Most parts show one drifting colour, or none of those that moved.
+        const auto shown = colours & kept.colours;
+        if (shown == 0 || ! isShownInContent (*part))
             continue;
+        const auto* area = &driftArea;
+        if (juce::isPowerOfTwo (shown))
+        {
+            area = &kept.areasOfColour[(size_t) juce::findHighestSetBit (shown)];
+        }
+        else
+        {
+            driftArea.clear();
+            for (size_t i = 0; i < kept.areasOfColour.size(); ++i)
+                if ((shown & (1u << i)) != 0)
+                    driftArea.add (kept.areasOfColour[i]);
+        }
 
-        repaintAreas.insert (repaintAreas.end(), driftArea.begin(), driftArea.end());
+        repaintAreas.insert (repaintAreas.end(), area->begin(), area->end());
         if (kept.due < 0)
         {
             if (numDrifted == drifted.size())
@@ -485,7 +519,7 @@ void CabinetImage::repaintDrift (unsigned colours)
             due.part = part;
             due.area.clear();
         }
-        drifted[(size_t) kept.due].area.add (driftArea);
+        drifted[(size_t) kept.due].area.add (*area);
     }
 
     // The picture beneath stays as it is until the parts are drawn again.
@@ -499,7 +533,7 @@ void CabinetImage::repaintDrift (unsigned colours)
 void CabinetImage::redrawDrifted (juce::Graphics& g, const Drifted& part, int cablesStamp)
 {
     auto* component = part.part.getComponent();
-    const auto chain = chainTo (component);
+    const auto& chain = chainTo (component);
     if (chain.isEmpty())
         return;
 
@@ -556,7 +590,7 @@ bool CabinetImage::composeDrifted (const Drifted& part, int cablesStamp)
         || overlay.isTransformed() || currentThemeIndex != auroraThemeIndex)
         return false;
 
-    const auto chain = chainTo (component);
+    const auto& chain = chainTo (component);
     if (chain.isEmpty())
         return false;
 
@@ -585,7 +619,7 @@ bool CabinetImage::composeDrifted (const Drifted& part, int cablesStamp)
         return false;
 
     // What the part and its parents lay over it there, in the picture's coordinates.
-    ImageLayers layers (clip - imageArea.getPosition());
+    layers.reset (clip - imageArea.getPosition());
     {
         juce::Graphics g (layers);
         g.setOrigin (origin - imageArea.getPosition());
@@ -664,6 +698,8 @@ bool CabinetImage::cablesKeptFor (Beneath& kept, const juce::RectangleList<int>&
             Beneath::Cables cables;
             cables.image = overlay.stillCablesWithin (keptArea - cablesAt, cables.position);
             cables.position += cablesAt;
+            if (cables.image.isValid())
+                cables.inked = inkedRows (cables.image);
             kept.cables.push_back (std::move (cables));
         }
     }
@@ -674,14 +710,27 @@ void CabinetImage::blendKeptCables (const Beneath& kept, const juce::RectangleLi
 {
     juce::Image::BitmapData picture (image, juce::Image::BitmapData::readWrite);
     for (const auto& cables : kept.cables)
-        if (cables.image.isValid())
+    {
+        if (! cables.image.isValid())
+            continue;
+        const juce::Image::BitmapData source (cables.image, juce::Image::BitmapData::readOnly);
+        const auto lying = cables.image.getBounds() + cables.position;
+        for (const auto& r : area)
         {
-            const auto lying = cables.image.getBounds() + cables.position;
-            for (const auto& r : area)
-                if (const auto piece = lying.getIntersection (r).getIntersection (imageArea); ! piece.isEmpty())
-                    ImageLayers::blend (picture, cables.image, cables.position - imageArea.getPosition(),
-                                        piece - imageArea.getPosition());
+            const auto piece = lying.getIntersection (r).getIntersection (imageArea);
+            for (int y = piece.getY(); y < piece.getBottom(); ++y)
+            {
+                // Over a knob a cable is a stroke across it: a few pixels of each row.
+                const auto row = y - cables.position.y;
+                const auto inked = (cables.inked[(size_t) row] + cables.position.x).getIntersectionWith ({ piece.getX(), piece.getRight() });
+                if (inked.isEmpty())
+                    continue;
+                auto* to = reinterpret_cast<juce::PixelARGB*> (picture.getPixelPointer (inked.getStart() - imageArea.getX(), y - imageArea.getY()));
+                blendRow (to, reinterpret_cast<const juce::PixelARGB*> (source.getPixelPointer (inked.getStart() - cables.position.x, row)),
+                          inked.getLength());
+            }
         }
+    }
 }
 
 void CabinetImage::putBack (const Beneath& kept, juce::Rectangle<int> area)
@@ -691,14 +740,14 @@ void CabinetImage::putBack (const Beneath& kept, juce::Rectangle<int> area)
         copyPixels (*pixels++, keptArea.getPosition(), image, imageArea.getPosition(), keptArea.getIntersection (area));
 }
 
-juce::Array<juce::Component*> CabinetImage::chainTo (juce::Component* part) const
+const juce::Array<juce::Component*>& CabinetImage::chainTo (juce::Component* part)
 {
-    juce::Array<juce::Component*> chain;
+    partChain.clearQuick();
     for (auto* c = part; c != nullptr && c != &content; c = c->getParentComponent())
-        chain.insert (0, c);
-    if (chain.isEmpty() || chain.getFirst()->getParentComponent() != &content)
-        chain.clear();
-    return chain;
+        partChain.insert (0, c);
+    if (partChain.isEmpty() || partChain.getFirst()->getParentComponent() != &content)
+        partChain.clearQuick();
+    return partChain;
 }
 
 // The part painted from where its drifting painting begins, over what lay beneath it, which was

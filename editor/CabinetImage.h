@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/ImageLayers.h"
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <array>
 #include <map>
@@ -55,6 +56,7 @@ private:
         juce::Rectangle<int> placed;           // the part's bounds in the holder, when the areas were taken
         juce::RectangleList<int> areas;        // where it may show drifting colours, in the holder
         std::array<juce::RectangleList<int>, 7> areasOfColour; // where it shows each of them
+        unsigned colours = 0;                  // those it shows (bits of drift::Colour)
         std::vector<juce::Image> pixels;       // one for each rectangle of the areas
         // For each rectangle of the areas, the still cables over it where the part is composed
         // straight into the picture (invalid where none lie), as they were at the stamp, and
@@ -63,6 +65,7 @@ private:
         {
             juce::Image image;
             juce::Point<int> position;
+            std::vector<juce::Range<int>> inked; // for each row of the image, where it holds ink
         };
         std::vector<Cables> cables;
         int cablesStamp = -1;
@@ -116,8 +119,8 @@ private:
     // Puts back what lay beneath the part within the area, in the holder's coordinates.
     void putBack (const Beneath& kept, juce::Rectangle<int> area);
     // The part and its parents below the content, the content's child first; empty where the part
-    // does not lie in the content.
-    juce::Array<juce::Component*> chainTo (juce::Component* part) const;
+    // does not lie in the content. The list is the one kept for it, made anew on every call.
+    const juce::Array<juce::Component*>& chainTo (juce::Component* part);
     void paintFrom (juce::Graphics& g, const juce::Array<juce::Component*>& chain, int level);
     void paintOnward (juce::Graphics& g, const juce::Array<juce::Component*>& chain);
     void paintPartAgain (juce::Graphics& g, juce::Component& part);
@@ -142,6 +145,9 @@ private:
     juce::RectangleList<int> driftArea;             // a part's areas showing the colours of a drift
     std::vector<juce::Rectangle<int>> repaintAreas; // all that a drift repaints
     juce::RectangleList<int> drawing;  // the part of the picture being drawn, in the holder
+    // Kept from one drifted part to the next with the room they have made.
+    juce::Array<juce::Component*> partChain;
+    ImageLayers layers { {} };
 
     JUCE_DECLARE_NON_COPYABLE (CabinetImage)
 };

@@ -26,7 +26,16 @@ public:
 
 ImageLayers::ImageLayers (juce::Rectangle<int> area)
 {
-    states.push_back ({ {}, area, juce::FillType (juce::Colours::black), juce::Font() });
+    reset (area);
+}
+
+void ImageLayers::reset (juce::Rectangle<int> area)
+{
+    static const juce::Font font; // made once: a font is dear to make and cheap to copy
+    states.clear();
+    states.push_back ({ {}, area, juce::FillType (juce::Colours::black), font });
+    layers.clear();
+    simple = true;
 }
 
 void ImageLayers::setOrigin (juce::Point<int> delta)

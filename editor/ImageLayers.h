@@ -17,6 +17,10 @@ public:
     // The painting starts in the picture's coordinates, clipped to the area.
     explicit ImageLayers (juce::Rectangle<int> area);
 
+    // Starts another painting as the constructor does, forgetting the last one; the room made for
+    // its states and layers stays, so that painting one part after another costs no allocation.
+    void reset (juce::Rectangle<int> area);
+
     struct Layer
     {
         juce::Image image;             // ARGB

@@ -1,7 +1,9 @@
 #include "panels/ControlFaces.h"
 #include "panels/Controls.h"
 #include "panels/Theme.h"
+#include <algorithm>
 #include <cstring>
+#include <vector>
 #if defined (__SSE2__)
  #include <emmintrin.h>
 #endif
@@ -292,9 +294,11 @@ const juce::Image& ControlFaces::jackSocket (int width, int signalKind, bool isO
     const juce::Rectangle<int> size (juce::jmax (width, 1), Jack::socketHeight);
     return find (sockets, 16, { width, signalKind, isOutput, colour.getARGB() }, size, [&] (Picture& picture)
     {
-        picture.image.clear (picture.image.getBounds());
-        juce::Graphics g (picture.image);
-        drawJackSocket (g, (float) width / 2.0f, signalKind, isOutput, colour);
+        auto& pair = socketPairs[{ width, signalKind, isOutput }];
+        if (! pair.dark.isValid())
+            pair = ColourPair (size.getWidth(), size.getHeight(), [=] (juce::Graphics& g, juce::Colour c)
+                               { drawJackSocket (g, (float) width / 2.0f, signalKind, isOutput, c); });
+        pair.tint (colour, picture.image);
     }).image;
 }
 
@@ -305,15 +309,27 @@ ControlFaces::Picture& ControlFaces::find (Pictures<Key>& kept, size_t capacity,
     auto found = kept.find (key);
     if (found == kept.end())
     {
-        // The image of what makes way serves again where it has the size.
+        // A quarter of them make way at once, those unused longest, so that finding them costs a
+        // pass over all only every so often; an image of theirs of the size serves again.
         Picture picture;
         if (kept.size() >= capacity)
         {
-            const auto oldest = std::min_element (kept.begin(), kept.end(), [] (const auto& a, const auto& b)
-                                                  { return a.second.lastUse < b.second.lastUse; });
-            if (oldest->second.image.getBounds() == size)
-                picture.image = std::move (oldest->second.image);
-            kept.erase (oldest);
+            std::vector<juce::uint64> lastUses;
+            for (const auto& entry : kept)
+                lastUses.push_back (entry.second.lastUse);
+            const auto quarter = lastUses.begin() + (std::ptrdiff_t) (lastUses.size() / 4);
+            std::nth_element (lastUses.begin(), quarter, lastUses.end());
+            for (auto it = kept.begin(); it != kept.end();)
+            {
+                if (it->second.lastUse > *quarter)
+                {
+                    ++it;
+                    continue;
+                }
+                if (! picture.image.isValid() && it->second.image.getBounds() == size)
+                    picture.image = std::move (it->second.image);
+                it = kept.erase (it);
+            }
         }
         if (! picture.image.isValid())
             picture.image = juce::Image (juce::Image::ARGB, juce::jmax (size.getWidth(), 1), juce::jmax (size.getHeight(), 1), false);

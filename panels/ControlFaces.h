@@ -132,6 +132,7 @@ private:
     Pictures<std::tuple<int, int, bool, juce::uint32>> sockets;
     std::map<std::tuple<int, int, float>, TintedPair> capPairs;
     std::map<std::tuple<int, int, float, float>, ColourPair> beneathPairs;
+    std::map<std::tuple<int, int, bool>, ColourPair> socketPairs; // for a width, a kind and a direction
     juce::uint64 uses = 0;
 };
 } // namespace vexlor

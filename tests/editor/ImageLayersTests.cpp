@@ -134,8 +134,29 @@ TEST (ImageLayers, anythingButAnOpaqueImageAtWholePixelsWithinTheAreaIsLeftToThe
           } },
     };
 
+    // Started again over another area, a recorder holds the next painting alone, from the
+    // picture's origin and unclipped but for the area, whatever the last one left behind.
     for (const auto& c : cases)
-        EXPECT_FALSE (record ({ 0, 0, 24, 24 }, c.paint)->onlyImages()) << c.what;
+    {
+        const auto layers = record ({ 0, 0, 24, 24 }, [&] (juce::Graphics& g)
+        {
+            g.drawImageAt (image, 1, 1);
+            g.setOrigin ({ 3, 3 });
+            g.reduceClipRegion (0, 0, 20, 20);
+            c.paint (g);
+        });
+        EXPECT_FALSE (layers->onlyImages()) << c.what;
+
+        layers->reset ({ 0, 0, 20, 20 });
+        {
+            juce::Graphics g (*layers);
+            g.drawImageAt (image, 2, 2);
+        }
+        EXPECT_TRUE (layers->onlyImages()) << c.what << ", started again";
+        ASSERT_EQ (layers->getLayers().size(), 1u) << c.what;
+        EXPECT_EQ (layers->getLayers().front().position, juce::Point<int> (2, 2)) << c.what;
+        EXPECT_EQ (layers->getLayers().front().shown, juce::Rectangle<int> (2, 2, 10, 10)) << c.what;
+    }
 }
 
 TEST (ImageLayers, anOpaquePictureCopiedIntoTheRenderersPixelsIsWhatDrawingItMakes)
