@@ -1,4 +1,5 @@
 #include "support/PanelChecks.h"
+#include "panels/ControlFaces.h"
 
 using namespace vexlor;
 using namespace vexlor::test;
@@ -385,4 +386,40 @@ TEST (ColourPair, aDrawingTintedFromItsBlackAndWhitePairIsTheDrawingInThatColour
             for (int x = 0; x < 29; ++x)
                 ASSERT_EQ (inParts.getPixelAt (x, y), tinted.getPixelAt (x, y)) << x << ", " << y;
     }
+}
+
+TEST (ControlFaces, aPictureFoundAfterManyOthersIsTheOneDrawnForItsKey)
+{
+    // Knobs of three sizes and jacks of both kinds in 120 drifting colours, twice over: the
+    // pictures kept make way for newer ones again and again, their images serve again for others
+    // of the same size, and the first colours come back after they were let go.
+    juce::Random random (3);
+    std::vector<juce::Colour> colours;
+    for (int i = 0; i < 120; ++i)
+        colours.push_back (juce::Colour ((juce::uint32) random.nextInt()).withAlpha ((juce::uint8) 255));
+
+    const auto same = [] (const juce::Image& a, const juce::Image& b)
+    {
+        if (a.getBounds() != b.getBounds())
+            return false;
+        for (int y = 0; y < a.getHeight(); ++y)
+            for (int x = 0; x < a.getWidth(); ++x)
+                if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
+                    return false;
+        return true;
+    };
+
+    ControlFaces faces;
+    for (int round = 0; round < 2; ++round)
+        for (size_t i = 0; i < colours.size(); ++i)
+        {
+            const int size = 30 + 6 * (int) (i % 3);
+            ASSERT_TRUE (same (faces.knobFace (size, size, -2.4f, 2.4f, colours[i]),
+                               ControlFaces().knobFace (size, size, -2.4f, 2.4f, colours[i])))
+                << "knob " << size << " in " << colours[i].toString() << ", round " << round;
+            const int kind = (int) (i % 2) * 2;
+            ASSERT_TRUE (same (faces.jackSocket (Jack::width, kind, i % 4 < 2, colours[i]),
+                               ControlFaces().jackSocket (Jack::width, kind, i % 4 < 2, colours[i])))
+                << "jack of kind " << kind << " in " << colours[i].toString() << ", round " << round;
+        }
 }
