@@ -67,6 +67,11 @@ public:
     class Content : public juce::Component
     {
     public:
+        // Its case covers all of it, opaque in every finish: painting what lies behind it, JUCE
+        // then passes it by instead of looking through the hundreds of controls on it for opaque
+        // ones, as it would on every repaint.
+        Content() { setOpaque (true); }
+
         void paint (juce::Graphics& g) override;
 
         // The help line right of the toolbar: as many of its hints as fit, none where not even the
