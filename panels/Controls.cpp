@@ -94,12 +94,13 @@ void Jack::paint (juce::Graphics& g)
     else
         drawJackSocket (g, (float) getWidth() / 2.0f, signalKind, isOutput != 0, colour);
 
-    // A caption wider than the jack ("1.2V/OCT") is squeezed, down to 70 % of its width, before it
-    // is cut short with an ellipsis.
     // Drawn again only where its socket shows a drifting colour, it has no caption to lay out.
     const auto labelHeight = juce::jmin (getHeight(), 13);
     if (! g.clipRegionIntersects ({ 0, getHeight() - labelHeight, getWidth(), labelHeight }))
         return;
+
+    // A caption wider than the jack ("1.2V/OCT") is squeezed, down to 70 % of its width, before it
+    // is cut short with an ellipsis.
     g.setColour (inkOnFace (currentTheme.legend));
     g.setFont (juce::Font (9.0f));
     g.drawFittedText (label, 0, getHeight() - labelHeight, getWidth(), labelHeight, juce::Justification::centred, 1);

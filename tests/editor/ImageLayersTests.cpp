@@ -134,6 +134,9 @@ TEST (ImageLayers, anythingButAnOpaqueImageAtWholePixelsWithinTheAreaIsLeftToThe
           } },
     };
 
+    for (const auto& c : cases)
+        EXPECT_FALSE (record ({ 0, 0, 24, 24 }, c.paint)->onlyImages()) << c.what;
+
     // Started again over another area, a recorder holds the next painting alone, from the
     // picture's origin and unclipped but for the area, whatever the last one left behind.
     for (const auto& c : cases)
